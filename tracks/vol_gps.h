@@ -394,6 +394,10 @@ class TVolGPS : public TTrackRutaBase {
 
     // ---- appending with reduction (vol_gps_append.cpp) -------------------------------------------------
     bool GravateAppendReduciendo(DString& error, int recientes);
+    // The whole log as another track, for saving it under another name while the log goes on in its
+    // own file: the points of the file (the log keeps only some of the older ones in memory once it
+    // has thinned them), then those not written yet.
+    bool Copia_Log(TVolGPS& copia, DString& error);
 
     // ---- aberrant points (aberracion.cpp) ----------------------------------------------------------------
     bool Test_Aberracion(int anterior, int punto, int& motivo, int modo);

@@ -5,6 +5,7 @@
 
 #include "base/files/fichero_kvx.h"
 #include "base/services/servicios.h"
+#include "elements/model/bloqueo_elemento.h"
 #include "tracks/firma_igc.h"
 #include "tracks/vol_gps.h"
 
@@ -133,5 +134,21 @@ bool TVolGPS::GravateAppendReduciendo(DString& error, int recientes) {
                       nombre.nom_total());
         RegistraComun(b, true);
     }
+    return true;
+}
+
+bool TVolGPS::Copia_Log(TVolGPS& copia, DString& error) {
+    TThreadBlockElem b(this, false, "TVolGPS::Copia_Log");
+    const int n = Puntos.Num_Elem();
+    if (Puntos_Quitados <= 0) {
+        copia.Copia_De(*this, 0, n - 1);
+        return true;
+    }
+    if (!copia.Lee(nombre, error, nullptr)) return false;
+    double hecho = -1e300;
+    for (int i = 0; i < copia.Puntos.Num_Elem(); ++i)
+        if (copia.Puntos.Existe(i) && copia.Puntos[i].tiempo > hecho) hecho = copia.Puntos[i].tiempo;
+    for (int i = 0; i < n; ++i)
+        if (Puntos.Existe(i) && Puntos[i].tiempo > hecho) copia.Anyade_Punt(new TPuntVol(Puntos[i]));
     return true;
 }

@@ -103,7 +103,8 @@ bool TVolGPS::SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS f, in
     }
     if (fichero) menu.Anyade_Comanda(598);
     if (eligiendo && fichero) menu.Anyade_Comanda(786);
-    if (!log) menu.Anyade_Comanda(753);
+    // The log is saved as another file as a copy: it goes on in its own file.
+    menu.Anyade_Comanda(753);
     menu.Anyade_Comanda(599);
     if (Puntos.Existe(punto)) {
         TContenedor* c = Puntos[punto].contenedor;

@@ -120,16 +120,6 @@ bool En_Orden(const std::vector<std::string>& dichas, const std::vector<std::str
     return true;
 }
 
-// The pixels of the window in the routes' colour ("Color_Routing_tn": 0xff00cc, blue ff, red cc).
-size_t Pixeles_Ruta(const std::vector<uint16_t>& px) {
-    size_t n = 0;
-    for (uint16_t p : px) {
-        const int r = (p >> 11) & 0x1f, g = (p >> 5) & 0x3f, b = p & 0x1f;
-        n += r >= 20 && g <= 16 && b >= 26;
-    }
-    return n;
-}
-
 // The address page, reached through the main menu's destinations, in a folder whose gps.ini asks for on-road
 // guidance, while the demo drive replays from Fontvieille to Larvotto: Avenue Princesse Grace 10,
 // on the drive's way, typed key by key, its rows tapped, OK, and the route's overview accepted. The
@@ -157,8 +147,7 @@ TEST(AppPersonNavegacion, AnAddressTypedOnTheAddressPageIsDrivenToOverTheStreets
     ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "maps/demo/monaco_drive.nmea:2"}));
     TElementoVivo e;
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
-    ASSERT_TRUE(persona.Toca_Nombre("btnNavigationMenu"));
-    ASSERT_TRUE(persona.Espera_Pagina("pageMenu")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(Abre_Menu(persona));
     ASSERT_TRUE(persona.Toca_Texto("Navigate to")) << Textos_Arriba(persona);
     ASSERT_TRUE(persona.Toca_Texto("Address")) << Textos_Arriba(persona);
     ASSERT_TRUE(persona.Espera_Pagina("pageMenuAddress", 5000)) << Textos_Arriba(persona);
@@ -234,8 +223,7 @@ TEST(AppPersonNavegacion, AnAddressTypedOnTheAddressPageIsDrivenToOverTheStreets
 
 // The menu button, then the group of that label on the main menu's grid and its entry.
 ::testing::AssertionResult Entrada_Menu(TPersona& p, const std::string& grupo, const std::string& entrada) {
-    if (!p.Toca_Nombre("btnNavigationMenu")) return ::testing::AssertionFailure() << "no menu button";
-    if (!p.Espera_Pagina("pageMenu")) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    if (auto r = Abre_Menu(p); !r) return r;
     if (!p.Toca_Texto(grupo)) return ::testing::AssertionFailure() << "no " << grupo << ": " << Textos_Arriba(p);
     if (!p.Toca_Texto(entrada)) return ::testing::AssertionFailure() << "no " << entrada << ": " << Textos_Arriba(p);
     return ::testing::AssertionSuccess();

@@ -395,6 +395,16 @@ class TPersona {
 
 // What the window shows a person: the tag and text of each element that can be tapped on the
 // pages above the first, for a test's message.
+// The pixels of the window in the routes' colour ("Color_Routing_tn": 0xff00cc, blue ff, red cc).
+inline size_t Pixeles_Ruta(const std::vector<uint16_t>& px) {
+    size_t n = 0;
+    for (uint16_t p : px) {
+        const int r = (p >> 11) & 0x1f, g = (p >> 5) & 0x3f, b = p & 0x1f;
+        n += r >= 20 && g <= 16 && b >= 26;
+    }
+    return n;
+}
+
 inline std::string Textos_Vistos(const TPersona& p) {
     std::string t;
     for (const TElementoVivo& x : p.Elementos())

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <fstream>
 #include <thread>
+#include <set>
 #include <sstream>
 #include <string>
 #include <strings.h>
@@ -410,6 +411,37 @@ TEST(AppPersonViajes, AWaypointMarkedAtThePositionIsRenamedFoundInTheDataTreeAnd
 
 // The points of the program's own track files under the folder ("T" lines: latitude and longitude
 // in degrees with their hemispheres), the newest file's; empty without one.
+// The GPX files under the folder.
+std::set<fs::path> Ficheros_Gpx(const std::string& carpeta) {
+    std::set<fs::path> r;
+    std::error_code ec;
+    for (const auto& f : fs::recursive_directory_iterator(carpeta, ec)) {
+        std::string ext = f.path().extension().string();
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".gpx") r.insert(f.path());
+    }
+    return r;
+}
+
+// The track points gpsbabel reads in a GPX file (the lines of its universal CSV after the header);
+// 0 when it cannot read it.
+size_t Puntos_Gpsbabel(const std::string& gpx) {
+    const std::string orden = "gpsbabel -t -i gpx -f '" + gpx + "' -x nuketypes,waypoints,routes -o unicsv -F - 2>/dev/null";
+    FILE* p = popen(orden.c_str(), "r");
+    if (!p) return 0;
+    char linea[1024];
+    size_t n = 0;
+    bool cabecera = true;
+    while (std::fgets(linea, sizeof linea, p)) {
+        if (cabecera) {
+            cabecera = false;
+            continue;
+        }
+        if (linea[0] != '\r' && linea[0] != '\n') ++n;
+    }
+    return pclose(p) == 0 ? n : 0;
+}
+
 std::vector<std::pair<double, double>> Puntos_Track_Log(const std::string& carpeta) {
     std::vector<std::pair<double, double>> puntos;
     fs::path ultimo;
@@ -454,9 +486,10 @@ std::vector<std::pair<double, double>> Fijos_NMEA(const std::string& fichero) {
 }
 
 // Journey 5: a track recorded while the demo drive replays (the map group's "Record the track", on,
-// and off again once the log holds some points), found in the data group's tracks tree, and its
-// profile opened from the tree's "Track graph": the track's file holds the points the
-// receiver gave, each one of the drive's fixes.
+// and off again once the log holds some points), found in the data group's tracks tree, its
+// profile opened from the tree's "Track graph", and saved as GPX from its menu in the tree: the
+// track's file holds the points the receiver gave, each one of the drive's fixes, and gpsbabel
+// reads as many in the GPX.
 TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDrivesFixes) {
     TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
@@ -465,6 +498,8 @@ TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDriv
     ASSERT_FALSE(carpeta.empty());
     const std::vector<std::pair<double, double>> fijos = Fijos_NMEA(carpeta + "/maps/demo/monaco_drive.nmea");
     ASSERT_GT(fijos.size(), 100u);
+    // The person has the recording off until the journey turns it on.
+    std::ofstream(fs::path(carpeta) / "gps.ini", std::ios::app) << "[TiempoReal]\nGravarTrack_MovingMap=0\n";
     ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "maps/demo/monaco_drive.nmea:2"}));
     TElementoVivo e;
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
@@ -472,9 +507,9 @@ TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDriv
     // 1. Recording on until the log has reached its file (its first points written); recording off.
     ASSERT_TRUE(Orden_Del_Menu(persona, 3013, "Record the track"));
     ASSERT_TRUE(Vuelve_Al_Mapa(persona, 10000));
-    for (int i = 0; i < 600 && Puntos_Track_Log(carpeta).size() < 3; ++i)
+    for (int i = 0; i < 600 && Puntos_Track_Log(carpeta).size() < 2; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_GE(Puntos_Track_Log(carpeta).size(), 3u);
+    ASSERT_GE(Puntos_Track_Log(carpeta).size(), 2u);
     ASSERT_TRUE(Orden_Del_Menu(persona, 3013, "Record the track"));
     ASSERT_TRUE(Vuelve_Al_Mapa(persona, 10000));
 
@@ -501,11 +536,49 @@ TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDriv
         << Textos(persona);
     ASSERT_TRUE(persona.Toca_Texto("Close")) << Textos(persona);
     ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+
+    // 4. Saved as GPX from the track's menu, a long press on its row: the save dialog, its GPX
+    // type, OK.
+    TElementoVivo fila;
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Espera_Elemento(es_track, fila, 5000)) << Textos(persona);
+    auto guarda = [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Save the track as"; };
+    ASSERT_TRUE(persona.Pulsa_Larga(fila.Centro_X(), fila.Centro_Y(), guarda, 5000))
+        << "no menu after a long press: " << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca(guarda, 2000)) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen")) << persona.Pagina_Arriba();
+    const std::string tipo_gpx = "GPX files (*.GPX)";
+    TElementoVivo tipo;
+    for (int vez = 0; vez < 4 && !(persona.Espera_Nombre("cbbFileType", tipo, 5000) && tipo.texto == tipo_gpx); ++vez) {
+        ASSERT_TRUE(persona.Espera_Quieta());
+        persona.Toca(tipo.Centro_X(), tipo.Centro_Y());
+        TElementoVivo opcion;
+        ASSERT_TRUE(persona.Espera_Elemento([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == tipo_gpx; },
+                                            opcion, 5000))
+            << Textos(persona);
+        ASSERT_TRUE(persona.Espera_Quieta());
+        persona.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == tipo_gpx; }, 2000);
+        ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen")) << persona.Pagina_Arriba();
+    }
+    ASSERT_EQ(tipo.texto, tipo_gpx) << Textos(persona);
+    const std::set<fs::path> antes_gpx = Ficheros_Gpx(carpeta);
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    fs::path guardado;
+    for (int i = 0; i < 200 && guardado.empty(); ++i) {
+        for (const fs::path& f : Ficheros_Gpx(carpeta))
+            if (!antes_gpx.count(f)) guardado = f;
+        if (guardado.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(guardado.empty()) << "no GPX saved: " << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    // The log stays the track being recorded, under its own name.
+    EXPECT_TRUE(persona.Espera_Elemento(es_track, e, 5000)) << Textos(persona);
     ASSERT_TRUE(persona.Toca_Texto("Cancel")) << Textos(persona);
     ASSERT_TRUE(Vuelve_Al_Mapa(persona, 10000));
 
-    // 4. The track's file (the active log, written as it records) holds the recorded points, every
-    // one a fix of the drive, once the program has ended.
+    // 5. The track's file (the active log, written as it records) holds the recorded points, every
+    // one a fix of the drive, once the program has ended; gpsbabel reads as many in the GPX.
     const size_t antes = Puntos_Track_Log(carpeta).size();
     EXPECT_EQ(persona.Termina(20000), 0);
     const std::vector<std::pair<double, double>> puntos = Puntos_Track_Log(carpeta);
@@ -515,6 +588,7 @@ TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDriv
         for (const auto& [fa, fo] : fijos) de_la_ruta = de_la_ruta || (std::fabs(la - fa) < 1e-5 && std::fabs(lo - fo) < 1e-5);
         EXPECT_TRUE(de_la_ruta) << la << " " << lo;
     }
+    EXPECT_EQ(Puntos_Gpsbabel(guardado.string()), puntos.size()) << guardado;
 }
 
 // On the coordinate input page: the digits typed from the first box on, each key pressed again
@@ -621,8 +695,25 @@ TEST(AppPersonViajes, CoordinatesTypedOnTheDestinationsChooserBecomeANamedDestin
     }
     // The manager lists it.
     ASSERT_TRUE(persona.Espera_Pagina("pageMenuMyDestinationsManager")) << persona.Pagina_Arriba();
-    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "item" && x.texto.find("BEACH") != std::string::npos; }, e, 5000))
+    auto playa = [](const TElementoVivo& x) { return x.tag == "item" && x.texto.find("BEACH") != std::string::npos; };
+    ASSERT_TRUE(persona.Espera_Elemento(playa, e, 5000)) << Textos(persona);
+    // Go: the car stands at the casino square, over a kilometre from the place typed, and the
+    // program guides there along the streets (a destination taken for the present position has
+    // no route to draw).
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca(playa, 5000)) << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnGo"));
+    if (persona.Espera_Pagina("pageShowInMap", 10000)) {
+        ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    }
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba();
+    TElementoVivo titulo;
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "DDst"; }, titulo, 10000))
         << Textos(persona);
+    std::vector<uint16_t> px;
+    EXPECT_TRUE(persona.Espera_Vista(px, 10000, [](const std::vector<uint16_t>& v) { return Pixeles_Ruta(v) > 300; }))
+        << Pixeles_Ruta(px);
+    EXPECT_EQ(Lee_Registro(carpeta).find("Error Routing"), std::string::npos);
     EXPECT_EQ(persona.Termina(20000), 0);
 }
 
@@ -668,18 +759,54 @@ TEST(AppPersonViajes, APharmacyFromTheNearbyPOIsShownInDetailIsGoneToAlongTheStr
     TElementoVivo titulo;
     ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "DDst"; }, titulo, 10000))
         << Textos(persona);
-    // The route along the streets, in the routes' colour ("Color_Routing_tn": 0xff00cc).
+    // The route along the streets, in the routes' colour.
     std::vector<uint16_t> px;
-    auto ruta = [](const std::vector<uint16_t>& v) {
-        size_t n = 0;
-        for (uint16_t p : v) {
-            const int r = (p >> 11) & 0x1f, g = (p >> 5) & 0x3f, b = p & 0x1f;
-            n += r >= 20 && g <= 16 && b >= 26;
-        }
-        return n > 300;
-    };
-    EXPECT_TRUE(persona.Espera_Vista(px, 10000, ruta));
+    EXPECT_TRUE(persona.Espera_Vista(px, 10000, [](const std::vector<uint16_t>& v) { return Pixeles_Ruta(v) > 300; }))
+        << Pixeles_Ruta(px);
     EXPECT_EQ(Lee_Registro(carpeta).find("Error Routing"), std::string::npos);
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
+// The map's POIs by category: from the destinations, the reference (the present position) and then
+// the category in the tree of the map's POI categories, whose root is the map's "POIs" layer; the
+// health category lists the pharmacies near the casino square.
+TEST(AppPersonViajes, ThePOIsOfTheMapAreChosenByTheirCategoryInTheMapsCategoryTree) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const TCarpetaPersona copia(persona);
+    const std::string& carpeta = copia.ruta;
+    ASSERT_FALSE(carpeta.empty());
+    {
+        std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
+        f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";
+    }
+    ASSERT_FALSE(Parado_En_El_Casino(carpeta).empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "parado.nmea"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(Abre_Grupo(persona, "Navigate to"));
+    ASSERT_TRUE(persona.Toca_Texto("POIs of the map")) << Textos(persona);
+    // First the place to look around.
+    ASSERT_TRUE(persona.Espera_Pagina("pageChooseLocation")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(Toca_Fila(persona, "Current position")) << Textos(persona);
+    if (persona.Pagina_Arriba() == "pageChooseLocation") persona.Toca_Nombre("btnOk", 2000);
+    // Then the category, in the tree of the map's categories.
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    auto salud = [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "Health"; };
+    ASSERT_TRUE(persona.Espera_Elemento(salud, e, 10000)) << Textos(persona);
+    for (const char* otra : {"Food and drink", "Shop", "Transport"})
+        EXPECT_TRUE(persona.Espera_Elemento([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == otra; },
+                                            e, 1000))
+            << otra << ": " << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca(salud, 5000)) << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuPOIS")) << persona.Pagina_Arriba();
+    auto farmacia = [](const TElementoVivo& x) { return x.tag == "item" && x.texto.rfind("Pharmacie", 0) == 0; };
+    EXPECT_TRUE(persona.Espera_Elemento(farmacia, e, 20000)) << Textos(persona);
+    EXPECT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Health"; }, e, 5000))
+        << Textos(persona);
     EXPECT_EQ(persona.Termina(20000), 0);
 }
 

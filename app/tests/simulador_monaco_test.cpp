@@ -638,12 +638,35 @@ TEST_F(SimuladorMonaco, TheViewerAnswersTheEnginesNearbyPOISearchesAsTheMapsOwnS
     Grados_a_Interno(kLat, lat);
     referencia.posicion.Set_LonLat_Internos(lon, lat);
     referencia.tipo_geocode = 2;
-    // The category tree's root: what the maps hold of POI layers, each a layer and no place.
+    // The category tree's root: the map's one "POIs" layer, no place; its sub-layers are the
+    // categories of the map's points, as the category tree shows them.
     VectorP<TElementoGPS> capas(10, 10, false);
     Vector<TGeoCode> sin_lugares;
     ASSERT_TRUE(motor_->GetProximityPOIS(20, nullptr, 2, referencia, "", capas, sin_lugares));
-    for (int i = 0; i < capas.Num_Elem(); ++i) EXPECT_NE(dynamic_cast<TCapaPolilineas*>(capas.Elem(i)), nullptr) << i;
+    ASSERT_EQ(capas.Num_Elem(), 1);
+    auto* raiz = dynamic_cast<TCapaPolilineas*>(capas.Elem(0));
+    ASSERT_NE(raiz, nullptr);
+    EXPECT_EQ(std::string(raiz->Nombre_Mostrado().c_str()), "POIs");
     EXPECT_EQ(sin_lugares.Num_Elem(), 0);
+    VectorP<TElementoGPS> categorias(10, 10, false);
+    raiz->ObtenHijos_Adv(categorias, nullptr);
+    std::vector<std::string> nombres;
+    for (int i = 0; i < categorias.Num_Elem(); ++i) {
+        DString n;
+        categorias.Elem(i)->Nom__Elemento(n);
+        nombres.push_back(n.c_str());
+    }
+    EXPECT_EQ(nombres, (std::vector<std::string>{"Education", "Food and drink", "Health", "Leisure", "Other amenity", "Shop",
+                                                 "Tourism", "Transport"}));
+    // The pharmacies of the category chosen in that tree.
+    TCapaPolilineas* salud = raiz->subcapas ? raiz->subcapas->Busca_Capa_Id(304) : nullptr;
+    ASSERT_NE(salud, nullptr);
+    Vector<TGeoCode> de_salud;
+    ASSERT_TRUE(motor_->GetProximityPOIS(4, salud, 2, referencia, "", capas, de_salud));
+    bool farmacia = false;
+    for (int i = 0; i < de_salud.Num_Elem(); ++i)
+        farmacia = farmacia || (de_salud.Hay_Elem(i) && de_salud[i].texto_busqueda == DString(esperados[0].c_str()));
+    EXPECT_TRUE(farmacia) << esperados[0];
     // A category by its number, around the reference.
     VectorP<TElementoGPS> elementos(10, 10, false);
     Vector<TGeoCode> lugares;
@@ -655,6 +678,38 @@ TEST_F(SimuladorMonaco, TheViewerAnswersTheEnginesNearbyPOISearchesAsTheMapsOwnS
     hallados.resize(esperados.size());
     EXPECT_EQ(hallados, esperados);
     for (int i = 1; i < lugares.Num_Elem(); ++i) EXPECT_LE(lugares[i - 1].distancia, lugares[i].distancia + 1e-6) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// A destination given by its position alone (typed coordinates, named or not) is not looked up
+// again by address in either driving mode: there is nothing to search for, and the search answers
+// such a query with the present position, which put the destination at the route's start.
+TEST_F(SimuladorMonaco, APlaceGivenOnlyByItsPositionKeepsItInEitherMode) {
+    Arranca();
+    TVisor_QuorvGPSPocket* v = Visor_Actual();
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->Abre_Fichero_Sin_Hilo(TStringNomFitx(Mapa().c_str()), ""), nullptr);
+    constexpr double kLat = 43.7448, kLon = 7.4345;
+    const struct {
+        int modo;
+        const char* nombre;
+    } casos[] = {{1, "BEACH"}, {1, ""}, {0, "BEACH"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string("mode ") + std::to_string(caso.modo) + " '" + caso.nombre + "'");
+        Config()->OffRoadOnRoadMode = caso.modo;
+        Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", caso.modo);
+        TGeoCode g;
+        g.posicion.Grados_a_Coord(TPuntoGrados(kLon, kLat));
+        g.tipo_geocode = 10;
+        g.nombre_baliza = caso.nombre;
+        ASSERT_TRUE(motor_->ReCalcula_Coord_Geocode(g));
+        EXPECT_LT(Metros_Entre(g.posicion.Lat_Grados(), g.posicion.Lon_Grados(), kLat, kLon), 1.0)
+            << g.posicion.Lat_Grados() << " " << g.posicion.Lon_Grados();
+        EXPECT_EQ(g.tipo_geocode, 10);
+    }
 }
 
 }  // namespace

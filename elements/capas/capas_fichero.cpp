@@ -315,7 +315,8 @@ bool TCapasPolilineas::Lee_Lista_Binaria(TFicheroKVX& f, DString& error, const c
         if (v > 11) {
             f >> b;
             if (f.Error_Lectura()) return Falla(error, kErrorCapasCorrupto);
-            if (b == 1 && !c->Crea_Subcapas().Lee_Lista_Binaria(f, error, nullptr, profundidad + 1, total))
+            // A sub-layer list takes its icons from the same place as its parent list.
+            if (b == 1 && !c->Crea_Subcapas().Lee_Lista_Binaria(f, error, path_iconos.c_str(), profundidad + 1, total))
                 return false;
         }
         if (v > 12) f >> c->atributo_1118;

@@ -197,7 +197,9 @@ void TCapasPolilineas::Recarga_Iconos() {
         TCapaPolilineas* c = Capa(i);
         if (!c) continue;
         c->Carga_Icono(path_iconos.c_str());
-        if (c->subcapas) c->subcapas->Recarga_Iconos();
+        if (!c->subcapas) continue;
+        if (c->subcapas->path_iconos.IsEmpty()) c->subcapas->path_iconos = path_iconos;
+        c->subcapas->Recarga_Iconos();
     }
 }
 

@@ -67,6 +67,12 @@ class TGeoCode : public TElementoGPS, public IGeoCode {
     // them is set.
     bool A_StrLinea(DString& texto) const;
     bool A_StrPk(DString& texto) const;
+    // Whether the place names something an address search can look for: a city, district,
+    // street, POI, POI category or postcode. A place given only by its position names none.
+    bool Tiene_Lugar() const {
+        return !ciudad.IsEmpty() || !distrito.IsEmpty() || !calle.IsEmpty() || !nombre_calle.IsEmpty() ||
+               !nombre_poi.IsEmpty() || categoria_poi >= 0 || !codigo_postal.IsEmpty();
+    }
     // The kind's symbol from "symbols/geocodes.zip", looked up at most once.
     TDibIG* CalculaSimbolo();
 

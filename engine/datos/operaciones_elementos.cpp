@@ -366,9 +366,7 @@ int TDatos_QuorvGPS::Geocode_a_Coords(const TGeoCode& g, VectorP<TGeoCode>& resu
                                       DString& siguientes) {
     TPuntoCoord actual;
     fleet.Posicion_Actual(actual);
-    const bool lugar = !g.ciudad.IsEmpty() || !g.distrito.IsEmpty() || !g.calle.IsEmpty() || !g.nombre_calle.IsEmpty() ||
-                       !g.nombre_poi.IsEmpty() || g.categoria_poi >= 0 || !g.codigo_postal.IsEmpty();
-    if (!lugar) {
+    if (!g.Tiene_Lugar()) {
         auto* c = new TGeoCode(g);
         c->posicion = actual;
         resultados.Inserta(c);

@@ -187,8 +187,17 @@ const DString* TMapaVectorialFast::Pais_Alternativo(int i) const {
     return z.visible == z.nombre ? nullptr : &z.visible;
 }
 
-void TMapaVectorialFast::Lista_Capas(VectorP<TElementoGPS>& lista, bool) {
-    if (capas) capas->Obten_Capas(lista);
+void TMapaVectorialFast::Lista_Capas(VectorP<TElementoGPS>& lista, bool solo_raiz_pois) {
+    if (!capas) return;
+    if (!solo_raiz_pois) {
+        capas->Obten_Capas(lista);
+        return;
+    }
+    // Only the root of the POI categories, when the map has one.
+    VectorP<TCapaPolilineas> raiz(1, 1, false);
+    capas->Obten_Capas_POI(raiz, true);
+    for (int i = 0; i < raiz.Num_Elem(); ++i)
+        if (raiz.Hay_Elem(i)) lista.Inserta(raiz.Elem(i));
 }
 
 bool TMapaVectorialFast::Incre_Extremos(TRectCoord& r) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "base/files/fichero_kvx_datos.h"
@@ -128,16 +129,21 @@ std::vector<std::pair<std::string, std::string>> Iconos_Osm() {
     TCapasPolilineasMain l;
     l.Lee_Capas_Fichero(f, "");
     const std::string carpeta = std::string(kPaqueteIconosOsm) + "/";
-    for (int i = 0; i < l.Num_Capas(); ++i) {
-        const TCapaPolilineas* capa = l.Capa(i);
-        if (!capa) continue;
-        const std::string icono = capa->fichero_icono.c_str();
-        if (icono.compare(0, carpeta.size(), carpeta) != 0 || icono.size() == carpeta.size()) continue;
-        const TColorIG& c = capa->dia.Color_Linea;
-        const uint8_t rgb[3] = {static_cast<uint8_t>(c.Red()), static_cast<uint8_t>(c.Green()),
-                                static_cast<uint8_t>(c.Blue())};
-        r.emplace_back(icono.substr(carpeta.size()), Dibuja_Icono(rgb, Signo(capa->id)));
-    }
+    // The point layers lie under the POI categories' root: every level is walked.
+    std::function<void(const TCapasPolilineas&)> recorre = [&](const TCapasPolilineas& lista) {
+        for (int i = 0; i < lista.Num_Capas(); ++i) {
+            const TCapaPolilineas* capa = lista.Capa(i);
+            if (!capa) continue;
+            if (capa->subcapas) recorre(*capa->subcapas);
+            const std::string icono = capa->fichero_icono.c_str();
+            if (icono.compare(0, carpeta.size(), carpeta) != 0 || icono.size() == carpeta.size()) continue;
+            const TColorIG& c = capa->dia.Color_Linea;
+            const uint8_t rgb[3] = {static_cast<uint8_t>(c.Red()), static_cast<uint8_t>(c.Green()),
+                                    static_cast<uint8_t>(c.Blue())};
+            r.emplace_back(icono.substr(carpeta.size()), Dibuja_Icono(rgb, Signo(capa->id)));
+        }
+    };
+    recorre(l);
     return r;
 }
 

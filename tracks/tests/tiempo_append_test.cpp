@@ -126,6 +126,17 @@ TEST_F(TiempoTrack, AppendingWithReductionKeepsTheFileWhole) {
     // With points dropped, every save appends; another format cannot take the track.
     EXPECT_FALSE(v.GravateComo(TStringNomFitx(Ruta("x.gpx").c_str()), error, nullptr, nullptr));
     EXPECT_EQ(std::string(error.c_str()).rfind("Error name in GravateAppendReduciendo ", 0), 0u);
+    // Its copy for another file holds every point: those of the file, then those not written yet;
+    // the log stays as it was.
+    for (int i = 1000; i < 1005; ++i) v.Inserta_Punt(Punto_M(i * 5.0, 0, 100, t0 + i), -1, false);
+    error = "";
+    TVolGPS copia;
+    ASSERT_TRUE(v.Copia_Log(copia, error)) << error.c_str();
+    ASSERT_EQ(copia.Puntos.Num_Elem(), 1005);
+    for (int i = 1; i < copia.Puntos.Num_Elem(); ++i)
+        ASSERT_NEAR(copia.Puntos[i].tiempo - copia.Puntos[i - 1].tiempo, 1.0, 1e-3) << i;
+    EXPECT_EQ(v.Puntos.Num_Elem(), 213);
+    EXPECT_EQ(std::string(v.nombre.nom_total()), f);
 
     // No reduction: the limits move, nothing is dropped.
     Config_EscribeString("TiempoReal", "Track_Reduction", "0");
@@ -135,6 +146,9 @@ TEST_F(TiempoTrack, AppendingWithReductionKeepsTheFileWhole) {
     ASSERT_TRUE(c.GravateAppendReduciendo(error, 10));
     EXPECT_EQ(c.Puntos.Num_Elem(), 1000);
     EXPECT_EQ(c.Indice_Append1, 989);
+    TVolGPS entera;
+    ASSERT_TRUE(c.Copia_Log(entera, error));
+    EXPECT_EQ(entera.Puntos.Num_Elem(), 1000);
 }
 
 TEST_F(TiempoTrack, SignedLogAppendedThreeTimesVerifies) {

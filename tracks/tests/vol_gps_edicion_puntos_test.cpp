@@ -249,7 +249,7 @@ TEST_F(EdicionPuntos, ContextMenuPerModeBit) {
          false,
          false,
          {751, 750, 598, 786, 753, 599, S, 755, 758, 157, S, S, 762, S, 780, S, M, 853}},
-        {0, false, true, true, {751, 2617, 599, S, 761, S, S, 760, S, 780, S}},
+        {0, false, true, true, {751, 2617, 753, 599, S, 761, S, S, 760, S, 780, S}},
     };
     for (const Caso& c : casos) {
         TVolGPS v;

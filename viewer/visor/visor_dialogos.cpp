@@ -27,7 +27,9 @@
 #include "maps/conjunto/servicios_conjunto.h"
 #include "maps/mapa/mapa.h"
 #include "settings/config/config.h"
+#include "platform/caja_mensaje.h"
 #include "tracks/track_ruta_base.h"
+#include "tracks/vol_gps.h"
 #include "viewer/online/canales_broadcast.h"
 #include "viewer/online/descargas_datos.h"
 #include "settings/pages/config_manager.h"
@@ -462,8 +464,19 @@ void TVisor_QuorvGPSPocket::EndFileOpen(int resultado, const char* ruta, int ind
             if (!ext.empty()) destino.Cambia_Ext(ext.c_str());
         }
         TFicherosElementos* f = FicherosElementos();
-        const bool ok = f && f->Guarda_Como(destino, *e, "");
-        if (!ok) e->nombre = anterior;
+        bool ok = false;
+        auto* log = dynamic_cast<TVolGPS*>(e);
+        if (log && log->Es_Active_Log) {
+            // A copy of the whole log goes to the new file; the log keeps its name and file.
+            TVolGPS copia;
+            DString error;
+            ok = log->Copia_Log(copia, error) && f && f->Guarda_Como(destino, copia, "");
+            if (!error.IsEmpty() && Datos)
+                Datos->MessageBox(error.c_str(), Titulo_Aplicacion().c_str(), plat::kMB_OK);
+        } else {
+            ok = f && f->Guarda_Como(destino, *e, "");
+            if (!ok) e->nombre = anterior;
+        }
         if (ok) {
             Zoom_Todo(false, nullptr);
             if (codigo == 19) Elimina_Objeto(e, 0);

@@ -371,6 +371,9 @@ bool TVisor_QuorvGPSPocket::ReCalcula_Coord_Geocode(TGeoCode& lugar) {
     if (valida && lugar.tipo_geocode != 0) {
         if (Config_LeeInt("TiempoReal", "OffRoadOnRoadMode", 0) == 0 || !lugar.texto_extra.IsEmpty())
             return true;
+        // A place given by its position alone (typed coordinates, a point of the map) names
+        // nothing to search: the search would answer the present position in its stead.
+        if (!lugar.Tiene_Lugar()) return true;
     }
     if (!g_busca_geocode) return valida;
     TGeoCode resultado;
