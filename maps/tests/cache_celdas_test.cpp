@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cmath>
 
 #include "graphics/pictures/dib_format.h"
@@ -186,6 +187,12 @@ TEST_F(Mapas, NotReadyCellUsesTheParentQuarter) {
     EXPECT_EQ(dib.GetPixelIndex(40, 60), dib.GetPixelIndex(41, 61));
     EXPECT_LT(q.loaded, 1.0);
     s.fuente->Abre_Puerta(true);
+    // The source is the case's own, not held by the loader: it goes only once the loader has read
+    // the cell it started (bounded, so that a loader that never ends fails the case).
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (CacheCeldas()->Carga_En_Curso() && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(CacheCeldas()->Carga_En_Curso());
 }
 
 TEST_F(Mapas, LookupsStampsAndGrid) {
