@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +104,29 @@ TEST(Zelnor, TheDemoStartUpWithTheDriveReplayedWritesAFrameAfterEachFixTheSameEv
     for (size_t i = 0; i < pngs.size(); ++i) EXPECT_EQ(Lee(pngs[i]), Lee(otra[i])) << pngs[i].filename();
     std::error_code ec;
     for (const std::string& c : carpetas) fs::remove_all(c, ec);
+}
+
+// The workspace of the command line opens the Monaco map, and the catalogue at the first fixes offers
+// the same file under its whole name: it is opened once, not again as a second map. Each open of a
+// map is one "[MEM: ...]" line of the engine log.
+TEST(Zelnor, TheDemoWorkspacesMapIsOpenedOnceThroughTheFirstFixes) {
+    const std::string carpeta = Copia_Programa("zelnor_una_vez_");
+    const TBorraAlSalir borra{carpeta};
+    ASSERT_FALSE(carpeta.empty());
+    std::string salida;
+    ASSERT_TRUE(Replays_Demo({carpeta}, {"--quit-after 12"}, salida, "monaco_drive")) << salida;
+    ASSERT_EQ(Pngs(fs::path(carpeta) / "frames").size() >= 10, true) << salida;
+    const std::string log = Lee(fs::path(carpeta) / "quorvgps_log.txt");
+    int aperturas = 0;
+    std::istringstream lineas(log);
+    for (std::string l; std::getline(lineas, l);)
+        if (l.find("---> Abre Archivo : ") != std::string::npos && l.find("monaco.mpvf [MEM: ") != std::string::npos)
+            ++aperturas;
+    EXPECT_EQ(aperturas, 1) << log;
+    // And under the whole name the catalogue gives.
+    EXPECT_NE(log.find("Abre Archivo : " + fs::canonical(carpeta).string() + "/maps/demo/monaco.mpvf [MEM: "),
+              std::string::npos)
+        << log;
 }
 
 // The main page after fix 30 of the demo drive: the map gadget over the demo map, portrait and
@@ -240,7 +264,8 @@ TEST(Zelnor, TheFrameOfACataloguedMapAtFixThirtyEqualsItsGoldens) {
             ++distintos;
             oscuros += claro(frames[i][k]) < claro(frames[i + 2][k]);
         }
-        EXPECT_GT(distintos, 200) << casos[i].golden;
+        // The outline runs round the map, some 50 px a side at the workspace's scale.
+        EXPECT_GT(distintos, 150) << casos[i].golden;
         EXPECT_EQ(oscuros, distintos) << casos[i].golden;
     }
     std::error_code ec;
