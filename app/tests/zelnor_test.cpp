@@ -198,6 +198,31 @@ TEST(Zelnor, TheMapPageOverMonacoAtFixThirtyEqualsItsGoldens) {
     for (const std::string& c : carpetas) fs::remove_all(c, ec);
 }
 
+// Guidance over Monaco, headless on the program's own clock: home is the demo drive's end, the start
+// asks for "go home" from the drive's first position, and the drive replays along the route. At fix
+// 20 the banner shows the roundabout ahead with its distance and the street line its name, the map
+// the route with its manoeuvre arrows, the data panel the distance and time left. The README's
+// navigation picture is this golden.
+TEST(Zelnor, TheGuidanceHomeAlongTheDemoDriveAtFixTwentyEqualsItsGolden) {
+    const std::string carpeta = Copia_Programa("zelnor_guia_");
+    const TBorraAlSalir borra{carpeta};
+    ASSERT_FALSE(carpeta.empty());
+    {
+        // Home as the own destinations keep it, at the drive's last fix.
+        std::ofstream casa(fs::path(carpeta) / "MyDestinations.gwpt", std::ios::binary);
+        casa << "\xEF\xBB\xBF" << "A 43.74480000N 7.43380000E|5|Monaco|Monaco||||||||0|Home||||\r\n";
+        std::ofstream ini(fs::path(carpeta) / "gps.ini", std::ios::app);
+        ini << "Vision_Nocturna=0\n[General]\nExecCommand_at_Start=271\n[TiempoReal]\n"
+               "LastGPSPosition=A,43.72750000N,7.41600000E\n[Rutas]\nShow_Route_Overview=0,0,0,0,0,0,0,0\n";
+    }
+    std::string salida;
+    ASSERT_TRUE(Replays_Demo({carpeta}, {"--quit-after 22 --screen 480x640"}, salida, "monaco_drive")) << salida;
+    std::vector<uint16_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(Lee_PNG_565((fs::path(carpeta) / "frames" / "frame_0020.png").string(), px, w, h)) << salida;
+    Compara_Con_Golden(px, w, h, "pageMap_monaco_guidance_480x640_green.png");
+}
+
 // A small raster map catalogued beside the demo: a grey 64 x 64 picture over a 300 m square just
 // ahead of the drive at fix 30, in the copy's own maps folder.
 void Escribe_Mapa_Cercano(const std::string& carpeta) {
