@@ -202,7 +202,9 @@ TEST(Zelnor, TheMapPageOverMonacoAtFixThirtyEqualsItsGoldens) {
 // asks for "go home" from the drive's first position, and the drive replays along the route. At fix
 // 20 the banner shows the roundabout ahead with its distance and the street line its name, the map
 // the route with its manoeuvre arrows, the data panel the distance and time left. The README's
-// navigation picture is this golden.
+// navigation picture is this golden. The drive keeps to the route, so it is never recalculated, and
+// the voice says the manoeuvres as they come: the turn and the roundabout of the start first, the
+// arrival last.
 TEST(Zelnor, TheGuidanceHomeAlongTheDemoDriveAtFixTwentyEqualsItsGolden) {
     const std::string carpeta = Copia_Programa("zelnor_guia_");
     const TBorraAlSalir borra{carpeta};
@@ -216,11 +218,24 @@ TEST(Zelnor, TheGuidanceHomeAlongTheDemoDriveAtFixTwentyEqualsItsGolden) {
                "LastGPSPosition=A,43.72750000N,7.41600000E\n[Rutas]\nShow_Route_Overview=0,0,0,0,0,0,0,0\n";
     }
     std::string salida;
-    ASSERT_TRUE(Replays_Demo({carpeta}, {"--quit-after 22 --screen 480x640"}, salida, "monaco_drive")) << salida;
+    ASSERT_TRUE(Replays_Demo({carpeta}, {"--screen 480x640"}, salida, "monaco_drive")) << salida;
     std::vector<uint16_t> px;
     int w = 0, h = 0;
     ASSERT_TRUE(Lee_PNG_565((fs::path(carpeta) / "frames" / "frame_0020.png").string(), px, w, h)) << salida;
     Compara_Con_Golden(px, w, h, "pageMap_monaco_guidance_480x640_green.png");
+    const std::string log = Lee(fs::path(carpeta) / "quorvgps_log.txt");
+    EXPECT_EQ(log.find("ThreadRouting Recalc"), std::string::npos) << log;
+    // The words the sound output played, in order.
+    std::vector<std::string> palabras;
+    std::istringstream audio(Lee(fs::path(carpeta) / "audio.log"));
+    for (std::string l; std::getline(audio, l);) palabras.push_back(l.substr(0, l.find(' ')));
+    auto primera = [&](const std::string& p) {
+        return std::find(palabras.begin(), palabras.end(), p) - palabras.begin();
+    };
+    ASSERT_LT(primera("turnright.wav"), primera("rbexit2.wav")) << Lee(fs::path(carpeta) / "audio.log");
+    ASSERT_LT(primera("rbexit2.wav"), static_cast<long>(palabras.size()));
+    EXPECT_EQ(palabras.back(), "arrive.wav");
+    EXPECT_GT(std::count(palabras.begin(), palabras.end(), "meters.wav"), 3);
 }
 
 // A small raster map catalogued beside the demo: a grey 64 x 64 picture over a 300 m square just
