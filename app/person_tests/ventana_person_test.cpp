@@ -457,7 +457,9 @@ TEST(WindowPerson, TheMapMenusCloseItemClosesTheMapItNames) {
     ASSERT_TRUE(persona.Espera_Quieta());
     ASSERT_TRUE(persona.Toca(cierra, 2000));
     ASSERT_TRUE(persona.Espera_Quieta());
-    ASSERT_TRUE(persona.Pulsa_Larga(x, y, del_mapa, 5000)) << "no menu after the second long press";
+    // The workspace's only map is gone: the second press's menu is that of the place, without it.
+    auto un_menu = [](const TElementoVivo& x) { return x.tag == "menuitem"; };
+    ASSERT_TRUE(persona.Pulsa_Larga(x, y, un_menu, 5000)) << "no menu after the second long press";
     EXPECT_FALSE(persona.Espera_Elemento(cierra, e, 500)) << "the map is still open";
     EXPECT_EQ(persona.Termina(20000), 0);
 }

@@ -1,7 +1,9 @@
 #include "app/shell/ejecucion.h"
 
+#include <limits.h>
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -508,6 +510,25 @@ const char* const kAyudaZelnor =
     "  -h, --help              print this list and end\n"
     "A second start in the same program folder hands its command line to the running instance.\n";
 
+namespace {
+
+// A file named relative to the folder the program starts in gets its whole name, as a second start
+// hands it on: the map set, the catalogue and the recent files then name one file one way, and a
+// map the workspace opened is not opened again when the catalogue offers it. Texts that name no
+// file here (commands, links) are left as they are.
+std::string Nombre_Completo(const std::string& s) {
+    if (s.empty() || s[0] == '/' || s.find(':') != std::string::npos || !plat::Existe(s.c_str())) return s;
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) return s;
+    std::string r = cwd;
+    if (r != "/") r += '/';
+    std::string resto = s;
+    while (resto.compare(0, 2, "./") == 0) resto.erase(0, 2);
+    return r + resto;
+}
+
+}  // namespace
+
 bool Lee_Argumentos(const std::vector<std::string>& args, TArgumentosZelnor& a, std::string& error) {
     std::string linea;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -566,8 +587,9 @@ bool Lee_Argumentos(const std::vector<std::string>& args, TArgumentosZelnor& a, 
                 a.velocidad = vel;
             }
         } else {
+            const std::string f = Nombre_Completo(s);
             if (!linea.empty()) linea += ' ';
-            linea += s.find(' ') != std::string::npos ? "\"" + s + "\"" : s;
+            linea += f.find(' ') != std::string::npos ? "\"" + f + "\"" : f;
         }
     }
     a.linea = linea;

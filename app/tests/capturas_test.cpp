@@ -106,21 +106,26 @@ TEST(AppCapturas, EveryCommandOfTheShippedMenusHasItsIconsAndItsToolbarCell) {
     Libera_Carpeta_Paginas(carpeta, anterior);
 }
 
-// The README's picture is the map page's portrait golden over Monaco, so that it shows what the
-// program shows.
-TEST(AppCapturas, TheReadmeScreenshotIsTheMapPagesPortraitGoldenOverMonaco) {
+// The README's pictures are goldens of the map page over Monaco, so that they show what the program
+// shows: the demo drive at fix 30, and the guidance home along it.
+TEST(AppCapturas, TheReadmePicturesAreTheMapPagesGoldensOverMonaco) {
     auto lee = [](const std::filesystem::path& f) {
         std::ifstream in(f, std::ios::binary);
         std::stringstream t;
         t << in.rdbuf();
         return t.str();
     };
-    const std::string golden =
-        lee(std::filesystem::path(QUORV_TEST_DATA) / "golden" / "pageMap_monaco_480x640_green.png");
-    ASSERT_GT(golden.size(), 1000u);
-    EXPECT_TRUE(golden ==
-                lee(std::filesystem::path(QUORV_TEST_DATA) / ".." / ".." / ".." / "docs" / "screenshot.png"))
-        << "docs/screenshot.png is not app/tests/data/golden/pageMap_monaco_480x640_green.png";
+    const struct {
+        const char* golden;
+        const char* docs;
+    } casos[] = {{"pageMap_monaco_480x640_green.png", "screenshot.png"},
+                 {"pageMap_monaco_guidance_480x640_green.png", "navigation.png"}};
+    for (const auto& c : casos) {
+        const std::string golden = lee(std::filesystem::path(QUORV_TEST_DATA) / "golden" / c.golden);
+        ASSERT_GT(golden.size(), 1000u) << c.golden;
+        EXPECT_TRUE(golden == lee(std::filesystem::path(QUORV_TEST_DATA) / ".." / ".." / ".." / "docs" / c.docs))
+            << "docs/" << c.docs << " is not app/tests/data/golden/" << c.golden;
+    }
 }
 
 }  // namespace

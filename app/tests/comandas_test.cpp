@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/controls/gadget_visor2d.h"
 #include "app/pages/page_splash.h"
@@ -146,6 +149,37 @@ TEST(CommandLine, OwnOptionsAreStrippedAndTheRestJoined) {
     EXPECT_EQ(b.replay, "/logs/drive.nmea");
     EXPECT_DOUBLE_EQ(b.velocidad, 1.0);
     EXPECT_EQ(b.frame_ms, 200);
+}
+
+// A file named relative to the folder of the start is handed on by its whole name, as a second start
+// hands it; what names no file there (a command, a link, a name not found) is left as written.
+TEST(CommandLine, AFileNamedFromTheStartFolderGetsItsWholeName) {
+    namespace fs = std::filesystem;
+    const fs::path carpeta = fs::temp_directory_path() / ("quorv_linea_" + std::to_string(::getpid()));
+    fs::create_directories(carpeta / "maps");
+    { std::ofstream(carpeta / "maps" / "w s.cjt") << "VOID\n"; }
+    const fs::path antes = fs::current_path();
+    fs::current_path(carpeta);
+    const std::string raiz = fs::current_path().string();
+    const struct {
+        const char* argumento;
+        std::string linea;
+    } casos[] = {
+        {"maps/w s.cjt", "\"" + raiz + "/maps/w s.cjt\""},
+        {"./maps/w s.cjt", "\"" + raiz + "/maps/w s.cjt\""},
+        {"maps/none.cjt", "maps/none.cjt"},
+        {"/reloadkey", "/reloadkey"},
+        {"zelnor://navigateto/43.7,7.4", "zelnor://navigateto/43.7,7.4"},
+    };
+    for (const auto& c : casos) {
+        TArgumentosZelnor a;
+        std::string error;
+        EXPECT_TRUE(Lee_Argumentos({c.argumento}, a, error)) << error;
+        EXPECT_EQ(a.linea, c.linea) << c.argumento;
+    }
+    fs::current_path(antes);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
 }
 
 TEST(CommandLine, BadValuesAreRefusedWithTheirReason) {

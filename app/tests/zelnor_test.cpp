@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,6 +106,29 @@ TEST(Zelnor, TheDemoStartUpWithTheDriveReplayedWritesAFrameAfterEachFixTheSameEv
     for (const std::string& c : carpetas) fs::remove_all(c, ec);
 }
 
+// The workspace of the command line opens the Monaco map, and the catalogue at the first fixes offers
+// the same file under its whole name: it is opened once, not again as a second map. Each open of a
+// map is one "[MEM: ...]" line of the engine log.
+TEST(Zelnor, TheDemoWorkspacesMapIsOpenedOnceThroughTheFirstFixes) {
+    const std::string carpeta = Copia_Programa("zelnor_una_vez_");
+    const TBorraAlSalir borra{carpeta};
+    ASSERT_FALSE(carpeta.empty());
+    std::string salida;
+    ASSERT_TRUE(Replays_Demo({carpeta}, {"--quit-after 12"}, salida, "monaco_drive")) << salida;
+    ASSERT_EQ(Pngs(fs::path(carpeta) / "frames").size() >= 10, true) << salida;
+    const std::string log = Lee(fs::path(carpeta) / "quorvgps_log.txt");
+    int aperturas = 0;
+    std::istringstream lineas(log);
+    for (std::string l; std::getline(lineas, l);)
+        if (l.find("---> Abre Archivo : ") != std::string::npos && l.find("monaco.mpvf [MEM: ") != std::string::npos)
+            ++aperturas;
+    EXPECT_EQ(aperturas, 1) << log;
+    // And under the whole name the catalogue gives.
+    EXPECT_NE(log.find("Abre Archivo : " + fs::canonical(carpeta).string() + "/maps/demo/monaco.mpvf [MEM: "),
+              std::string::npos)
+        << log;
+}
+
 // The main page after fix 30 of the demo drive: the map gadget over the demo map, portrait and
 // landscape, by day and by night.
 TEST(Zelnor, TheMainPageAtFixThirtyOfTheDemoDriveEqualsItsGoldens) {
@@ -174,6 +198,46 @@ TEST(Zelnor, TheMapPageOverMonacoAtFixThirtyEqualsItsGoldens) {
     for (const std::string& c : carpetas) fs::remove_all(c, ec);
 }
 
+// Guidance over Monaco, headless on the program's own clock: home is the demo drive's end, the start
+// asks for "go home" from the drive's first position, and the drive replays along the route. At fix
+// 20 the banner shows the roundabout ahead with its distance and the street line its name, the map
+// the route with its manoeuvre arrows, the data panel the distance and time left. The README's
+// navigation picture is this golden. The drive keeps to the route, so it is never recalculated, and
+// the voice says the manoeuvres as they come: the turn and the roundabout of the start first, the
+// arrival last.
+TEST(Zelnor, TheGuidanceHomeAlongTheDemoDriveAtFixTwentyEqualsItsGolden) {
+    const std::string carpeta = Copia_Programa("zelnor_guia_");
+    const TBorraAlSalir borra{carpeta};
+    ASSERT_FALSE(carpeta.empty());
+    {
+        // Home as the own destinations keep it, at the drive's last fix.
+        std::ofstream casa(fs::path(carpeta) / "MyDestinations.gwpt", std::ios::binary);
+        casa << "\xEF\xBB\xBF" << "A 43.74480000N 7.43380000E|5|Monaco|Monaco||||||||0|Home||||\r\n";
+        std::ofstream ini(fs::path(carpeta) / "gps.ini", std::ios::app);
+        ini << "Vision_Nocturna=0\n[General]\nExecCommand_at_Start=271\n[TiempoReal]\n"
+               "LastGPSPosition=A,43.72750000N,7.41600000E\n[Rutas]\nShow_Route_Overview=0,0,0,0,0,0,0,0\n";
+    }
+    std::string salida;
+    ASSERT_TRUE(Replays_Demo({carpeta}, {"--screen 480x640"}, salida, "monaco_drive")) << salida;
+    std::vector<uint16_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(Lee_PNG_565((fs::path(carpeta) / "frames" / "frame_0020.png").string(), px, w, h)) << salida;
+    Compara_Con_Golden(px, w, h, "pageMap_monaco_guidance_480x640_green.png");
+    const std::string log = Lee(fs::path(carpeta) / "quorvgps_log.txt");
+    EXPECT_EQ(log.find("ThreadRouting Recalc"), std::string::npos) << log;
+    // The words the sound output played, in order.
+    std::vector<std::string> palabras;
+    std::istringstream audio(Lee(fs::path(carpeta) / "audio.log"));
+    for (std::string l; std::getline(audio, l);) palabras.push_back(l.substr(0, l.find(' ')));
+    auto primera = [&](const std::string& p) {
+        return std::find(palabras.begin(), palabras.end(), p) - palabras.begin();
+    };
+    ASSERT_LT(primera("turnright.wav"), primera("rbexit2.wav")) << Lee(fs::path(carpeta) / "audio.log");
+    ASSERT_LT(primera("rbexit2.wav"), static_cast<long>(palabras.size()));
+    EXPECT_EQ(palabras.back(), "arrive.wav");
+    EXPECT_GT(std::count(palabras.begin(), palabras.end(), "meters.wav"), 3);
+}
+
 // A small raster map catalogued beside the demo: a grey 64 x 64 picture over a 300 m square just
 // ahead of the drive at fix 30, in the copy's own maps folder.
 void Escribe_Mapa_Cercano(const std::string& carpeta) {
@@ -240,7 +304,8 @@ TEST(Zelnor, TheFrameOfACataloguedMapAtFixThirtyEqualsItsGoldens) {
             ++distintos;
             oscuros += claro(frames[i][k]) < claro(frames[i + 2][k]);
         }
-        EXPECT_GT(distintos, 200) << casos[i].golden;
+        // The outline runs round the map, some 50 px a side at the workspace's scale.
+        EXPECT_GT(distintos, 150) << casos[i].golden;
         EXPECT_EQ(oscuros, distintos) << casos[i].golden;
     }
     std::error_code ec;

@@ -253,6 +253,12 @@ void TBalizasBase::Intercambia_Balizas(TBalizasBase& otra) {
         if (balizas.Hay_Elem(i)) otra.balizas.Inserta(balizas.Elem(i));
     balizas.Vacia(false);
     for (int i = 0; i < t.Num_Elem(); ++i) balizas.Inserta(t.Elem(i));
+    // The waypoints belong to the list they now sit in: one of the two lists is often a temporary
+    // (a route calculated on a thread) that goes once the swap is done.
+    for (int i = 0; i < balizas.Num_Elem(); ++i)
+        if (balizas.Hay_Elem(i) && balizas[i].GetPadre() == &otra) balizas[i].SetPadre(this);
+    for (int i = 0; i < otra.balizas.Num_Elem(); ++i)
+        if (otra.balizas.Hay_Elem(i) && otra.balizas[i].GetPadre() == this) otra.balizas[i].SetPadre(&otra);
 }
 
 void TBalizasBase::Ordena_Comparador(int (*compara)(TBaliza* a, TBaliza* b, void* param)) {

@@ -291,8 +291,11 @@ bool TDatosMovilMovingMap::CalculaNavegacion(int& paso, int avance) {
                 target = &targetCopy;
                 distToNext = r->Distancia_Hasta_Baliza(k + 1) - routeDistance;
                 if (onroad && routeBearing >= 0 && speed > 1.3889f) {
+                    // The count is of consecutive verdicts: a course along the route again ends it.
                     if (std::fabs(Diferencia_Angulos(bearing, routeBearing)) > kPi / 2)
                         Cuenta_Fuera_De_Ruta(*this);
+                    else
+                        offCourseCount = 0;
                 } else {
                     distToRoute = static_cast<float>(TPuntoCoord::Distancia(s, targetCopy.coord, 1));
                     distToNext += distToRoute;

@@ -350,6 +350,27 @@ TEST_F(Navegacion, FixesBeyondTheRecalculationDistanceCountOffCourseUntilOneIsBa
     EXPECT_EQ(movil->offCourseCount, 0);
 }
 
+// On the road and moving, the course is the verdict: against the route's direction each fix counts
+// off course; a fix along it again is on course, and the count of consecutive verdicts starts over.
+// A count left standing would have the route recalculated every few seconds on the road it follows.
+TEST_F(Navegacion, OnRoadACourseAlongTheRouteAgainEndsTheOffCourseCount) {
+    Config()->OffRoadOnRoadMode = 1;
+    TRuta& r = Ruta(3, true);
+    movil->Ini_Navegacion(&r, 1);
+    movil->speed = 10.0f;
+    movil->bearing = static_cast<float>(M_PI);  // southward, against the road
+    for (int i = 1; i <= 2; ++i) {
+        Posicion(300 + 50 * i, 0, 10);
+        ASSERT_TRUE(Calcula());
+        ASSERT_GE(movil->routeBearing, 0.0f);
+        EXPECT_EQ(movil->offCourseCount, i);
+    }
+    movil->bearing = 0;
+    Posicion(450, 0, 10);
+    ASSERT_TRUE(Calcula());
+    EXPECT_EQ(movil->offCourseCount, 0);
+}
+
 TEST_F(Navegacion, TheTimesToATargetFollowTheAverageSpeed) {
     TBaliza destino;
     destino.coord = En_Nav(1000, 0);

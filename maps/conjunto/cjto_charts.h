@@ -128,6 +128,9 @@ class TCjtoCharts : public TElementoGPS {
     // ---- painting, choice and queries over the display order (consultas_charts.cpp) ------------
     void Pinta_Mapas(TSalidaMapas& s, TOpcionesPintaMapas& o, TParamsSubTDib* params);
     void Pinta_Mapas(IDC_QuorvGPS& v, TOpcionesPintaMapas& o, TParamsSubTDib* params);
+    // The icon records (notices) of the maps painted since the last call, over whatever the view
+    // drew after the maps; maps hidden since are skipped.
+    void Pinta_Avisos(IDC_QuorvGPS& v);
     TMapa* Busca_Mapa_En_Punto(const TPuntoCoord& p, float tolerancia, uint32_t flags, int* indice1, int* indice2);
     bool Estado_Carga(float& progreso, DString& texto, float& valor_fuente, bool& recarga, IDC_QuorvGPS* vista);
     // The mean value that the visible maps' large-image sources reported for the zones painted in

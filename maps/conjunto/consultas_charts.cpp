@@ -172,6 +172,19 @@ void TCjtoCharts::Pinta_Mapas(TSalidaMapas& s, TOpcionesPintaMapas& o, TParamsSu
         if (lista[i].vectorial) Pinta_Mapa(s, lista[i], o.argumentos, nullptr, 2, 255);
 }
 
+void TCjtoCharts::Pinta_Avisos(IDC_QuorvGPS& v) {
+    for (int i = 0; i < cargados_.Num_Elem(); ++i) {
+        if (!cargados_.Hay_Elem(i)) continue;
+        TMapa& m = cargados_[i];
+        if (!m.aviso_pendiente) continue;
+        m.aviso_pendiente = false;
+        // By night the map is dark and its labels light: so is the notice.
+        if (m.registro_icono && m.Flag(bVisible))
+            Pinta_Registro_Icono(v, *m.registro_icono,
+                                 ajustes_vista::Vision_Nocturna() != 0 ? TColorIG(0xFFFFFFu) : TColorIG(0x000000u));
+    }
+}
+
 TMapa* TCjtoCharts::Busca_Mapa_En_Punto(const TPuntoCoord& p, float tolerancia, uint32_t flags, int* indice1,
                                         int* indice2) {
     for (int i = 0; i < orden_.Num_Elem(); ++i) {

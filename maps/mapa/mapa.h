@@ -333,6 +333,7 @@ class TMapa : public TChartBase {
     float orientacion = -1.0f, orientacion_rango = -1.0f;
     DString titulo, descripcion;
     uint32_t ultimo_pintado = 0;
+    bool aviso_pendiente = false;  // painted this frame: its icon record is still to be drawn
     int32_t nivel_forzado = -9999;
     float pixels_por_metro = -1.0f;
     std::unique_ptr<IMapaVectorial> vectorial;  // the vector part, none until the vector maps give one

@@ -407,7 +407,12 @@ bool Pinta_Raster(TSalidaMapas& s, TMapa& m, const TArgsPintaMapa& a, TParamsSub
     return ok;
 }
 
-void Pinta_Registro_Icono(IDC& dc, const TRegistroIcono& r) {
+namespace {
+
+// Where an icon record goes: its bitmap's rectangle, then its text's; an empty rectangle for a part
+// it does not show. Leaves the text's font selected.
+void Zonas_Registro_Icono(IDC& dc, const TRegistroIcono& r, TRectIG& bitmap, TRectIG& texto) {
+    bitmap = texto = TRectIG(0, 0, 0, 0);
     const uint32_t flags = dc.IsPrinter() ? r.flags_impresora : r.flags_pantalla;
     const TRectIG c = dc.GetClientRectV();
     const int margen = 10 * std::max(1, dc.escala_dispositivo);
@@ -415,16 +420,47 @@ void Pinta_Registro_Icono(IDC& dc, const TRegistroIcono& r) {
     const int base = c.bottom - margen;
     if ((flags & 0x2) && r.bitmap && r.bitmap->Width() > 0) {
         const int w = r.bitmap->Width(), h = r.bitmap->AHeight();
-        TRectIG dst(x, base - h, x + w, base);
-        dc.StretchDIBits(dst, TRectIG(0, 0, w, h), *r.bitmap, 0);
+        bitmap = TRectIG(x, base - h, x + w, base);
         x += w + margen / 2;
     }
     if ((flags & 0x4) && !r.texto.IsEmpty()) {
         dc.SetFont("DejaVu Sans", 12 * std::max(1, dc.escala_dispositivo), 0, 0, 0, 400, false, false, 0);
-        dc.SetBkMode(1);
-        dc.SetTextColor(TColorIG(0x000000u));
         const TSizeIG t = dc.GetTextExtent(r.texto.c_str(), -1, 65001);
-        dc.TextOut(x, base - t.height, r.texto.c_str(), 65001);
+        texto = TRectIG(x, base - t.height, x + t.width, base);
+    }
+}
+
+}  // namespace
+
+void Reserva_Registro_Icono(IDC& dc, const TRegistroIcono& r) {
+    TRectIG bitmap, texto;
+    Zonas_Registro_Icono(dc, r, bitmap, texto);
+    for (const TRectIG& z : {bitmap, texto}) {
+        if (z.right <= z.left) continue;
+        bool ya = false;
+        for (const TRectIG& e : dc.etiquetas)
+            ya = ya || (e.left == z.left && e.top == z.top && e.right == z.right && e.bottom == z.bottom);
+        if (!ya) dc.etiquetas.push_back(z);
+    }
+}
+
+void Pinta_Registro_Icono(IDC& dc, const TRegistroIcono& r, const TColorIG& color) {
+    TRectIG bitmap, texto;
+    Zonas_Registro_Icono(dc, r, bitmap, texto);
+    if (bitmap.right > bitmap.left) {
+        const int w = r.bitmap->Width(), h = r.bitmap->AHeight();
+        dc.StretchDIBits(bitmap, TRectIG(0, 0, w, h), *r.bitmap, 0);
+    }
+    if (texto.right > texto.left) {
+        dc.SetBkMode(1);
+        dc.SetTextColor(color);
+        // The notice is never dropped for a label in its place: the labels drawn so far are set
+        // aside while it is written, then come back with its own places among them.
+        std::vector<TRectIG> etiquetas;
+        etiquetas.swap(dc.etiquetas);
+        dc.TextOut(texto.left, texto.top, r.texto.c_str(), 65001);
+        dc.etiquetas.swap(etiquetas);
+        Reserva_Registro_Icono(dc, r);
     }
 }
 
@@ -441,9 +477,13 @@ bool Pinta_Mapa(TSalidaMapas& s, TMapa& m, const TArgsPintaMapa& a, TParamsSubTD
     if (m.Tiene_Capas()) return false;
     if (Es_Relieve(m) && !Config_LeeBool("DEM", "Pintar_Grid_Todo__DEM", false)) return false;
     bool pintado = false;
+    // Labels of the map and of what the view draws over it leave the notice's corner free.
+    if (m.registro_icono) Reserva_Registro_Icono(v, *m.registro_icono);
     if (flags & kPintaRaster) pintado = Pinta_Raster(s, m, a, params);
     if (Pinta_Vectorial(v, m, modo, flags)) pintado = true;
-    if (m.registro_icono) Pinta_Registro_Icono(v, *m.registro_icono);
+    // The notice goes on top of everything the view draws over the map (its labels, POIs, tracks):
+    // the view paints it last, through the map set.
+    if (m.registro_icono) m.aviso_pendiente = true;
     m.ultimo_pintado = GetTickCountAdv();
     s.Mapa_Pintado(m, pintado);
     return pintado;

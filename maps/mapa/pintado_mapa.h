@@ -110,7 +110,11 @@ bool Zona_Visible(IDC_QuorvGPS& v, TMapa& m, TRectIG& zona, TRectIG& pantalla);
 // The icon record in the view's bottom-left corner, 10 pixels (times the pixel scale) from the
 // edges: its bitmap (flag 0x2), then its text to the bitmap's right (flag 0x4); a printer context
 // uses the printer flags.
-void Pinta_Registro_Icono(IDC& dc, const TRegistroIcono& r);
+// It is drawn even where a label already lies, its text in the colour given.
+void Pinta_Registro_Icono(IDC& dc, const TRegistroIcono& r, const TColorIG& color = TColorIG(0x000000u));
+// Puts the places the icon record will take among the context's labels, so that labels drawn
+// before the record itself keep out of them.
+void Reserva_Registro_Icono(IDC& dc, const TRegistroIcono& r);
 // TMapa::Pinta_Vectorial: the vector part paints with the map's forced level; false without one.
 bool Pinta_Vectorial(IDC_QuorvGPS& v, TMapa& m, int modo, int flags);
 // TMapa::Pinta_Borde: flag 1 a wide violet pen, flag 2 a blue one, else the frame colour setting.

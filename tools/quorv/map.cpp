@@ -471,6 +471,7 @@ int Render(const std::vector<std::string>& a) {
             TOpcionesPintaMapas o;
             o.borra_antes = 1;
             set.Pinta_Mapas(s, o, nullptr);
+            set.Pinta_Avisos(vista);
             vista.EndPaint();
             if (!Escribe_PPM(salida.c_str(), frame)) {
                 estado = Error("cannot write " + salida);

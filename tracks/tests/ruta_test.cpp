@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -295,6 +296,24 @@ TEST_F(RutaElem, ReversingAndSwappingMoveTheGeometriesToTheLegsStart) {
     EXPECT_NE(r.GetBaliza(0)->polilinea, nullptr);
     EXPECT_EQ(r.GetBaliza(0)->polilinea->Punto(0), Coord_Ruta(40.01, 1.0));
     EXPECT_EQ(r.GetBaliza(1)->polilinea, nullptr);
+}
+
+// A route calculated on a thread is handed over by swapping its content into the followed route,
+// and the calculated one is then deleted: the waypoints it gave belong to the followed route, so
+// that what they ask their parent for (their attachments) reaches a live route.
+TEST_F(RutaElem, TheWaypointsSwappedInBelongToTheRouteThatHoldsThem) {
+    TRuta seguida(nullptr);
+    Llena(seguida, {{43.73, 7.42}, {43.74, 7.43}});
+    auto calculada = std::make_unique<TRuta>(nullptr);
+    Llena(*calculada, {{43.73, 7.42}, {43.735, 7.425}, {43.74, 7.43}});
+    seguida.Intercambia_Contenido(*calculada);
+    ASSERT_EQ(seguida.Num_Balizas(), 3);
+    ASSERT_EQ(calculada->Num_Balizas(), 2);
+    for (int i = 0; i < seguida.Num_Balizas(); ++i) EXPECT_EQ(seguida.GetBaliza(i)->GetPadre(), &seguida) << i;
+    for (int i = 0; i < calculada->Num_Balizas(); ++i)
+        EXPECT_EQ(calculada->GetBaliza(i)->GetPadre(), calculada.get()) << i;
+    calculada.reset();
+    for (int i = 0; i < seguida.Num_Balizas(); ++i) EXPECT_EQ(seguida.GetBaliza(i)->GetContenedor(0), nullptr) << i;
 }
 
 TEST_F(RutaElem, NewRoutesTakeTheFirstFreeNumber) {

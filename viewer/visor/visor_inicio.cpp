@@ -177,7 +177,10 @@ void TVisor_QuorvGPSPocket::Carga_Inicio_Hilo(TMonitorProc& monitor) {
     if (Config_LeeBool("Mapa", "LoadAllMaps", false))
         Ejecuta_En_Ventana_Visor(*this, monitor, [this] {
             TBloqueoCatalogo bloqueo;
-            Datos->mapSet.Carga_Mapas_Catalogo();
+            // Only a start that opened no map takes the whole catalogue: emptying the set would
+            // throw away the maps of the workspace or file the start opened, and the moving map
+            // would open the same map again at the first fix. The setting stays for such a start.
+            if (Datos->mapSet.Sin_Mapas()) Datos->mapSet.Carga_Mapas_Catalogo();
         });
     if (monitor.HayStop()) return;
     if (En_OnRoad())

@@ -283,6 +283,7 @@ void TVisor_QuorvGPSPocket::Pinta_Datos(IDC_QuorvGPS& dc) {
     Marca_Etapa(*this, T_T2);
     // The catalogued maps' outlines: left out of a quick paint, as they cost a walk of the catalogue.
     if (!dc.Pintado_Rapido) hub.Pinta_Marcos_Mapas(dc);
+    hub.mapSet.Pinta_Avisos(dc);
     Marca_Etapa(*this, T_M2);
 }
 

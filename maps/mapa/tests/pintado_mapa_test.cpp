@@ -4,8 +4,11 @@
 
 #include <cmath>
 
+#include "graphics/dc/idc.h"
+#include "graphics/dc/imagen_ig.h"
 #include "maps/mapa/pintado_mapa.h"
 #include "maps/mapa/mapa.h"
+#include "maps/mapa/vectorial.h"
 
 namespace {
 
@@ -89,6 +92,56 @@ TEST(PintadoMapa, BlendingAndBlendModes) {
         // Without an open image nothing is dynamic: a transformed blit gains the transform bit.
         EXPECT_EQ(Modo_Mezcla(m, false, true), c.modo_sin_color | kMezclaTransformada);
     }
+}
+
+// A map's notice in the view's bottom-left corner, among labels: drawn even where a label already
+// lies (the map's POI names are drawn before it), and its place is kept from the labels drawn after
+// it is reserved.
+TEST(PintadoMapa, TheNoticeIsDrawnOverLabelsAndKeepsItsCornerFromThem) {
+    constexpr int w = 320, h = 120;
+    TDibIGrasterizable dib;
+    ASSERT_TRUE(dib.Crea(w, h));
+    IDC dc;
+    dc.BeginPaint(dib);
+    auto blanco = [&] {
+        dc.SetPen(TColorIG(255, 255, 255), 1, 0);
+        dc.SetBrush(TColorIG(255, 255, 255));
+        dc.Rectangle(TRectIG(0, 0, w, h));
+        dc.ClearLabels();
+    };
+    // Pixels darker than mid grey in a band of rows.
+    auto oscuros = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < w; ++x) n += (dc.GetPixel(TPointIG(x, y)).Palabra() & 0x808080u) == 0;
+        return n;
+    };
+    TRegistroIcono r;
+    r.flags_pantalla = 0x4;
+    r.texto = "\xC2\xA9 OpenStreetMap contributors (ODbL)";
+    // The corner holds a label already: a POI's name across the notice's rows.
+    blanco();
+    dc.SetFont("DejaVu Sans", 12, 0, 0, 0, 400, false, false, 0);
+    dc.etiquetas.push_back(TRectIG(0, h - 40, w, h));
+    Pinta_Registro_Icono(dc, r);
+    EXPECT_GT(oscuros(h - 30, h - 8), 40);
+    // Reserved first, the corner refuses a label; the rows above take one.
+    blanco();
+    Reserva_Registro_Icono(dc, r);
+    dc.SetFont("DejaVu Sans", 12, 0, 0, 0, 400, false, false, 0);
+    dc.SetBkMode(1);
+    dc.SetTextColor(TColorIG(0x000000u));
+    dc.TextOut(12, h - 22, "Parking des Ecoles", 65001);
+    dc.TextOut(12, 20, "Parking des Ecoles", 65001);
+    EXPECT_EQ(oscuros(h - 30, h - 8), 0);
+    EXPECT_GT(oscuros(18, 36), 20);
+    // Reserving again while painting adds no place twice.
+    const size_t n = dc.etiquetas.size();
+    Reserva_Registro_Icono(dc, r);
+    Pinta_Registro_Icono(dc, r);
+    EXPECT_EQ(dc.etiquetas.size(), n);
+    EXPECT_GT(oscuros(h - 30, h - 8), 40);
+    dc.EndPaint();
 }
 
 }  // namespace

@@ -129,6 +129,35 @@ TEST_F(InicioTest, TheStartThreadScansAndOpensItsMapsOnTheWindowsThread) {
     EXPECT_EQ(visor_->Hilo_Inicio, nullptr);
 }
 
+// The shipped settings ask for the whole catalogue at a first start. A start that opened a
+// workspace keeps the workspace's map: the set is not emptied under it, and no map is opened twice.
+TEST_F(InicioTest, TheStartThreadLeavesTheMapsOfTheWorkspaceTheStartOpened) {
+    const std::string ws = carpeta_ + "/given.cjt";
+    Escribe_Espacio(TStringNomFitx(ws.c_str()));
+    visor_->Carga_AutoOpen1(ws.c_str(), 640, 400, DString());
+    ASSERT_TRUE(Abierto_Demo());
+    TMapa* mapa = hub_->mapSet.Busca_Mapa_Por_Fichero(TStringNomFitx(Demo("demo_detail.rmap").c_str()));
+    TAperturas aperturas;
+    aperturas.visor = visor_;
+    hub_->mapSet.Set_Abridor(Abre_Registrando, &aperturas);
+    Config_EscribeBool("Mapa", "LoadAllMaps", true);
+    visor_->Carga_AutoOpen2();
+    ASSERT_NE(visor_->Hilo_Inicio, nullptr);
+    TThreadStart* hilo = visor_->Hilo_Inicio.get();
+    for (int i = 0; i < 2000 && !hilo->terminado.load(); ++i) {
+        host_->Procesa_Mensajes();
+        plat::Duerme(5);
+    }
+    ASSERT_TRUE(hilo->terminado.load());
+    EXPECT_GT(hub_->catalogue->Num_Mapas(), 0);
+    EXPECT_EQ(aperturas.en_ventana + aperturas.fuera, 0);
+    EXPECT_EQ(hub_->mapSet.Num_Mapas(), 1);
+    EXPECT_EQ(hub_->mapSet.Busca_Mapa_Por_Fichero(TStringNomFitx(Demo("demo_detail.rmap").c_str())), mapa);
+    // Left for a start that opens no map.
+    EXPECT_TRUE(Config_LeeBool("Mapa", "LoadAllMaps", false));
+    visor_->Borra_Hilo_Inicio();
+}
+
 TEST_F(InicioTest, AThreadWaitingOnTheWindowIsCancelledAndJoined) {
     Config_EscribeBool("Mapa", "LoadAllMaps", true);
     visor_->Carga_AutoOpen2();
