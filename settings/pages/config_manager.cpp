@@ -127,7 +127,9 @@ bool TConfigManager::Evalua_Visible(const char* expresion) {
                 const char* p = t + 1;
                 int n = 0;
                 bool digitos = false;
-                while (*p >= '0' && *p <= '9') n = n * 10 + (*p++ - '0'), digitos = true;
+                // A number past any option's stays past it without overflowing the count.
+                for (; *p >= '0' && *p <= '9'; ++p, digitos = true)
+                    if (n < 100000000) n = n * 10 + (*p - '0');
                 bool igual = std::strncmp(p, "==", 2) == 0, distinto = std::strncmp(p, "!=", 2) == 0;
                 if (digitos && n >= 1 && n <= opciones_.Num_Elem() && (*p == 0 || igual || distinto)) {
                     TValCampo val;

@@ -275,6 +275,8 @@ TEST_F(Paginas, VisibilityReadsTheNumberOfTheOptionNamed) {
     } casos[] = {
         {"0.5", "i1", true},     {"0", "i1", false},      {"0.5", "i1==0", true},
         {"0.5", "i1!=0", false}, {"2.9", "i1==2", true},  {"-0.5", "i1&i1==0", true},
+        // A number past every option names none, however many digits it has: the term does not count.
+        {"0", "i4294967297", true}, {"0", "i99999999999999999999==0", true},
     };
     for (const auto& c : casos) {
         Escribe(Ruta("visible.cxml"), std::string("<TConfigManager name=\"P\"><Property name=\"Size\" type=\"2\" "
