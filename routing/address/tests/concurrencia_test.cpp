@@ -27,12 +27,24 @@ TPuntoCoord Lugar(double lon, double lat) {
     return p;
 }
 
-TEST(ConcurrenciaDirecciones, CitySearchesAndRouteSearchesAtOnceOnOneMapSet) {
+// The datums and the vector and routing services, as the program installs them, for each case.
+class ConcurrenciaDirecciones : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        DString error;
+        ListaDatums().Vacia();
+        ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+        Instala_Servicios_Vector();
+        Instala_Servicios_Routing();
+    }
+    void TearDown() override {
+        Retira_Servicios_Routing();
+        Retira_Servicios_Vector();
+    }
+};
+
+TEST_F(ConcurrenciaDirecciones, CitySearchesAndRouteSearchesAtOnceOnOneMapSet) {
     DString error;
-    ListaDatums().Vacia();
-    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
-    Instala_Servicios_Vector();
-    Instala_Servicios_Routing();
     {
         TCjtoCharts set(nullptr);
         auto* mapa = new TMapa(nullptr);
@@ -86,19 +98,13 @@ TEST(ConcurrenciaDirecciones, CitySearchesAndRouteSearchesAtOnceOnOneMapSet) {
         EXPECT_EQ(cruces, kVueltas);
         EXPECT_EQ(calles, kVueltas);
     }
-    Retira_Servicios_Routing();
-    Retira_Servicios_Vector();
 }
 
 // The road under each new fix is looked up on the receiver's thread while the viewer's thread may be
 // replacing the maps (the start-up's catalogue empties the set and opens its maps again): no look-up
 // reads a map that is freed under it, and each one that answers names the road.
-TEST(ConcurrenciaDirecciones, TheRoadUnderAFixIsLookedUpWhileTheMapsAreReplaced) {
+TEST_F(ConcurrenciaDirecciones, TheRoadUnderAFixIsLookedUpWhileTheMapsAreReplaced) {
     DString error;
-    ListaDatums().Vacia();
-    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
-    Instala_Servicios_Vector();
-    Instala_Servicios_Routing();
     {
         TCjtoCharts set(nullptr);
         const auto Abre = [&] {
@@ -140,17 +146,11 @@ TEST(ConcurrenciaDirecciones, TheRoadUnderAFixIsLookedUpWhileTheMapsAreReplaced)
         receptor.join();
         EXPECT_EQ(otras, 0);
     }
-    Retira_Servicios_Routing();
-    Retira_Servicios_Vector();
 }
 
-TEST(ConcurrenciaDirecciones, POIsAroundPlaceDuCasinoComeNearestFirstAndAtMostFifty) {
+TEST_F(ConcurrenciaDirecciones, POIsAroundPlaceDuCasinoComeNearestFirstAndAtMostFifty) {
     constexpr int32_t kRestaurantes = 300;  // the tag table's layer of restaurants and cafés
     DString error;
-    ListaDatums().Vacia();
-    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
-    Instala_Servicios_Vector();
-    Instala_Servicios_Routing();
     {
         TMapaVectorialFast v(nullptr);
         TPolilineaCoords borde;
@@ -168,8 +168,6 @@ TEST(ConcurrenciaDirecciones, POIsAroundPlaceDuCasinoComeNearestFirstAndAtMostFi
             }
         }
     }
-    Retira_Servicios_Routing();
-    Retira_Servicios_Vector();
 }
 
 }  // namespace concurrencia_direcciones
