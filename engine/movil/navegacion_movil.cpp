@@ -184,11 +184,12 @@ void TDatosMovilMovingMap::Ultimo(TPuntoCoord& p, int eleccion, bool vista, bool
         p = viewedPosition;
         return;
     }
-    TConfig& c = *Config();
-    if (c.OffRoadOnRoadMode == 1 && eleccion != 0) {
+    // Without settings (a request that comes before they are read) the position is the fix's own.
+    TConfig* c = Config();
+    if (c && c->OffRoadOnRoadMode == 1 && eleccion != 0) {
         const bool alineado = std::fabs(Diferencia_Angulos(bearing, routeBearing)) < kPi / 2 || stopped != 0;
         if (distToRoute >= 0 &&
-            distToRoute < static_cast<float>(static_cast<int>(c.OnRoadMagnet_RouteDist)) && route &&
+            distToRoute < static_cast<float>(static_cast<int>(c->OnRoadMagnet_RouteDist)) && route &&
             (eleccion & 1) && routeBearing >= 0 && alineado)
             p = targetCopy.coord;
         else if ((eleccion & 2) && snappedPosition.Rellenado())
