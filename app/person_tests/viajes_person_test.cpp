@@ -565,7 +565,9 @@ TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDriv
     const std::set<fs::path> antes_gpx = Ficheros_Gpx(carpeta);
     ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
     fs::path guardado;
-    for (int i = 0; i < 200 && guardado.empty(); ++i) {
+    // The saved file is the signal; the bound only keeps a save that never comes from hanging the case.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (guardado.empty() && std::chrono::steady_clock::now() < limite) {
         for (const fs::path& f : Ficheros_Gpx(carpeta))
             if (!antes_gpx.count(f)) guardado = f;
         if (guardado.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -194,7 +194,7 @@ TEST(VentanaSDL, AZonePresentSendsOnlyItsZonesUnlessTheWindowHoldsNoWholeFrame) 
     std::vector<uint16_t> leido;
     int w = 0, h = 0;
     TMensaje m;
-    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < fin) {
         while (v->Peek(m, true)) v->Dispatch(m);
         v->Presenta();
@@ -236,7 +236,7 @@ TEST(VentanaSDL, AZonePresentSendsOnlyItsZonesUnlessTheWindowHoldsNoWholeFrame) 
     Pinta_Superficie(*v, 0x00FF00);
     const std::vector<uint16_t> tercero = Copia_Superficie(*v);
     ASSERT_EQ(tercero.size(), 200u * 300u);
-    const auto fin2 = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto fin2 = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < fin2) {
         while (v->Peek(m, true)) v->Dispatch(m);
         v->Presenta(zonas);

@@ -192,7 +192,7 @@ TEST_F(MonacoVistas, ThePerspectiveViewFromThePortLaysTheSeaAndTheQuartersToward
         EXPECT_GT(Cuenta_Color(abajo, Color_Mar(noche)), 2 * Cuenta_Color(arriba, Color_Mar(noche)));
         const TResultadoGolden r = Compara_Golden(
             px, kAnchoVista, kAltoVista,
-            Golden(std::string("monaco_puerto_perspectiva_480x640_") + (noche ? "night" : "day") + ".png"));
+            Golden(std::string("monaco_puerto_inclinada_480x640_") + (noche ? "night" : "day") + ".png"));
         EXPECT_TRUE(r.ok) << r.mensaje;
     }
 }
