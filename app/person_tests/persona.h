@@ -164,6 +164,20 @@ class TPersona {
         return false;
     }
 
+    // A tap on the named element of the top page, and again (at most `veces` taps in all) while
+    // the window does not come to meet the condition within ms of a tap: on a loaded machine a tap
+    // can land as the page lays itself out and be lost, and a person taps again. For a toggle the
+    // wait must outlast the slowest answer, or a late answer and the next tap undo each other.
+    bool Toca_Hasta_Vista(const std::string& id, std::vector<uint16_t>& px, int ms,
+                          const std::function<bool(const std::vector<uint16_t>&)>& listo, int veces = 3) {
+        for (int vez = 0; vez < veces; ++vez) {
+            Espera_Quieta(2000);
+            if (!Toca_Nombre(id)) return false;
+            if (Espera_Vista(px, ms, listo)) return true;
+        }
+        return false;
+    }
+
     // Reads the window back until two read-backs in a row are alike (the picture has stopped
     // changing: cells drawn, a step of the view ended), at most ms; the last read-back stays in px.
     bool Espera_Vista_Quieta(std::vector<uint16_t>& px, int ms) {

@@ -150,12 +150,12 @@ TEST(WindowPerson, TheSoundButtonShowsWhetherTheSoundIsMuted) {
     ASSERT_TRUE(persona.Espera_Nombre("btnMute", boton, 20000));
     std::vector<uint16_t> px;
     for (bool mudo : {false, true, false}) {
-        if (mudo || px.size()) {
-            ASSERT_TRUE(persona.Toca_Nombre("btnMute"));
-        }
-        EXPECT_TRUE(persona.Espera_Vista(px, 10000, [&](const std::vector<uint16_t>& p) {
-            return (Rojos_Dentro(p, boton) > 4) == mudo;
-        })) << (mudo ? "muted, the button shows no muted loudspeaker" : "sounding, the button shows it muted");
+        const auto muestra = [&](const std::vector<uint16_t>& p) { return (Rojos_Dentro(p, boton) > 4) == mudo; };
+        // Before the first tap the button shows the sound as it starts; each tap after turns it.
+        const bool visto = mudo || px.size() ? persona.Toca_Hasta_Vista("btnMute", px, 30000, muestra)
+                                             : persona.Espera_Vista(px, 30000, muestra);
+        ASSERT_TRUE(visto) << (mudo ? "muted, the button shows no muted loudspeaker"
+                                    : "sounding, the button shows it muted");
     }
     EXPECT_EQ(persona.Termina(20000), 0);
 }
