@@ -1,5 +1,7 @@
 #include "platform/carga_tardia.h"
 
+#include "platform/carga_tardia_fuentes.h"
+
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -47,6 +49,32 @@ const TFuncionesCurl& Curl() {
 #define QUORV_BUSCA_CURL(n) r.curl_##n = reinterpret_cast<decltype(r.curl_##n)>(Funcion_Tardia(h, kNombre, "curl_" #n));
         QUORV_FUNCIONES_CURL(QUORV_BUSCA_CURL)
 #undef QUORV_BUSCA_CURL
+        return r;
+    }();
+    return t;
+}
+
+const TFuncionesFreeType& FreeType() {
+    static const TFuncionesFreeType t = [] {
+        constexpr const char* kNombre = "libfreetype.so.6";
+        void* h = Carga_Tardia(kNombre);
+        TFuncionesFreeType r{};
+#define QUORV_BUSCA_FREETYPE(n) r.FT_##n = reinterpret_cast<decltype(r.FT_##n)>(Funcion_Tardia(h, kNombre, "FT_" #n));
+        QUORV_FUNCIONES_FREETYPE(QUORV_BUSCA_FREETYPE)
+#undef QUORV_BUSCA_FREETYPE
+        return r;
+    }();
+    return t;
+}
+
+const TFuncionesFontconfig& Fontconfig() {
+    static const TFuncionesFontconfig t = [] {
+        constexpr const char* kNombre = "libfontconfig.so.1";
+        void* h = Carga_Tardia(kNombre);
+        TFuncionesFontconfig r{};
+#define QUORV_BUSCA_FONTCONFIG(n) r.Fc##n = reinterpret_cast<decltype(r.Fc##n)>(Funcion_Tardia(h, kNombre, "Fc" #n));
+        QUORV_FUNCIONES_FONTCONFIG(QUORV_BUSCA_FONTCONFIG)
+#undef QUORV_BUSCA_FONTCONFIG
         return r;
     }();
     return t;

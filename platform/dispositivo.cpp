@@ -7,12 +7,38 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/carga_tardia.h"
+
 namespace plat {
 
 namespace {
 
 std::mutex g_m;
 std::string g_ruta;
+
+// libcrypto, loaded when an id is first asked for (carga_tardia.h): it is a large library that
+// only this digest uses, and a command that asks for no id maps it not.
+#define QUORV_FUNCIONES_CRIPTO(X) \
+    X(EVP_DigestFinal_ex) X(EVP_DigestInit_ex) X(EVP_DigestUpdate) X(EVP_MD_CTX_free) X(EVP_MD_CTX_new) X(EVP_sha256) X(HMAC)
+
+struct TFuncionesCripto {
+#define QUORV_CAMPO_CRIPTO(n) decltype(&::n) n;
+    QUORV_FUNCIONES_CRIPTO(QUORV_CAMPO_CRIPTO)
+#undef QUORV_CAMPO_CRIPTO
+};
+
+const TFuncionesCripto& Cripto() {
+    static const TFuncionesCripto t = [] {
+        constexpr const char* kNombre = "libcrypto.so.3";
+        void* h = Carga_Tardia(kNombre);
+        TFuncionesCripto r{};
+#define QUORV_BUSCA_CRIPTO(n) r.n = reinterpret_cast<decltype(r.n)>(Funcion_Tardia(h, kNombre, #n));
+        QUORV_FUNCIONES_CRIPTO(QUORV_BUSCA_CRIPTO)
+#undef QUORV_BUSCA_CRIPTO
+        return r;
+    }();
+    return t;
+}
 
 int Hex(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -61,14 +87,15 @@ bool Hal_Id_Dispositivo(std::vector<uint8_t>& registro) {
     unsigned char maquina[16];
     if (!Lee_Machine_Id_Actual(maquina)) return false;
     static const char kPrefijo[] = "Quorv device id";
+    const TFuncionesCripto& k = Cripto();
     unsigned char hash[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
-    EVP_MD_CTX* c = EVP_MD_CTX_new();
-    const bool ok = c && EVP_DigestInit_ex(c, EVP_sha256(), nullptr) == 1 &&
-                    EVP_DigestUpdate(c, kPrefijo, sizeof kPrefijo - 1) == 1 &&
-                    EVP_DigestUpdate(c, maquina, sizeof maquina) == 1 &&
-                    EVP_DigestFinal_ex(c, hash, &n) == 1 && n == 32;
-    EVP_MD_CTX_free(c);
+    EVP_MD_CTX* c = k.EVP_MD_CTX_new();
+    const bool ok = c && k.EVP_DigestInit_ex(c, k.EVP_sha256(), nullptr) == 1 &&
+                    k.EVP_DigestUpdate(c, kPrefijo, sizeof kPrefijo - 1) == 1 &&
+                    k.EVP_DigestUpdate(c, maquina, sizeof maquina) == 1 &&
+                    k.EVP_DigestFinal_ex(c, hash, &n) == 1 && n == 32;
+    k.EVP_MD_CTX_free(c);
     if (!ok) return false;
     constexpr uint32_t kCabecera = 20;
     registro.assign(kCabecera + n, 0);
@@ -91,10 +118,11 @@ bool Id_Dispositivo(const char* aplicacion, std::string& id) {
     unsigned char maquina[16];
     if (!Lee_Machine_Id_Actual(maquina)) return false;
     const char* app = aplicacion ? aplicacion : "";
+    const TFuncionesCripto& k = Cripto();
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
-    if (!HMAC(EVP_sha256(), maquina, sizeof maquina, reinterpret_cast<const unsigned char*>(app),
-              std::strlen(app), mac, &n) ||
+    if (!k.HMAC(k.EVP_sha256(), maquina, sizeof maquina, reinterpret_cast<const unsigned char*>(app),
+                std::strlen(app), mac, &n) ||
         n < 16)
         return false;
     static const char kDigitos[] = "0123456789abcdef";

@@ -218,6 +218,19 @@ class VectorI {
         return false;
     }
 
+    // Removes the last slot holding the pointer (as Elimina); false when absent. Items that leave in
+    // the reverse order of their coming are found at once.
+    bool Elimina_Ptr_Ultimo(const T* p) {
+        if (!p) return false;
+        for (int i = n_ - 1; i >= 0; --i) {
+            if (elem_[i] == p) {
+                Elimina(i + base_);
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Empties the vector, deleting the items when asked, and releases the slot array. A growth step
     // below 1 becomes the old capacity so that the emptied vector can grow again.
     void Vacia(bool borra) {

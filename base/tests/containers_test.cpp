@@ -326,6 +326,18 @@ TEST_F(Contenedores, ItemsAreDeletedThroughTheirTypeOnlyWhenOwned) {
         ajeno.Vacia();
     }
     EXPECT_EQ(Derivada::borradas, 4);
+    {
+        // A pointer held twice: the search from the end takes the last slot and keeps the first.
+        VectorP<Base> ajeno(2, 2, false);
+        ajeno.Inserta(&d1);
+        ajeno.Inserta(&d2);
+        ajeno.Inserta(&d1);
+        EXPECT_TRUE(ajeno.Elimina_Ptr_Ultimo(&d1));
+        ASSERT_EQ(ajeno.Num_Elem(), 2);
+        EXPECT_EQ(ajeno.Elem(0), &d1);
+        EXPECT_EQ(ajeno.Elem(1), &d2);
+        EXPECT_FALSE(ajeno.Elimina_Ptr_Ultimo(nullptr));
+    }
 
     VectorP<Base> propio(2, 2, true);
     Derivada* d3 = new Derivada;

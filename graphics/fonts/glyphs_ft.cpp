@@ -2,15 +2,13 @@
 // atlases built on different threads share nothing.
 #include "graphics/fonts/glyphs_ft.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
 
 #include "graphics/raster/rasterizer_kvx.h"
+#include "platform/carga_tardia_fuentes.h"
 
 namespace {
 
@@ -45,33 +43,33 @@ DString TCaraGlyphsFT::Fichero_Cara(const char* cara, int peso) {
 }
 
 TCaraGlyphsFT::~TCaraGlyphsFT() {
-    if (face_) FT_Done_Face(Cara(face_));
-    if (lib_) FT_Done_FreeType(static_cast<FT_Library>(lib_));
+    if (face_) plat::FreeType().FT_Done_Face(Cara(face_));
+    if (lib_) plat::FreeType().FT_Done_FreeType(static_cast<FT_Library>(lib_));
 }
 
 bool TCaraGlyphsFT::Abre(const char* cara, int alto, int peso, DString* error) {
     if (!lib_) {
         FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) {
+        if (plat::FreeType().FT_Init_FreeType(&l) != 0) {
             if (error) *error << "FreeType could not be started";
             return false;
         }
         lib_ = l;
     }
     if (face_) {
-        FT_Done_Face(Cara(face_));
+        plat::FreeType().FT_Done_Face(Cara(face_));
         face_ = nullptr;
     }
     const DString fichero = Fichero_Cara(cara, peso);
     FT_Face f = nullptr;
-    if (FT_New_Face(static_cast<FT_Library>(lib_), fichero.c_str(), 0, &f) != 0) {
+    if (plat::FreeType().FT_New_Face(static_cast<FT_Library>(lib_), fichero.c_str(), 0, &f) != 0) {
         if (error) *error << "Font face " << (cara ? cara : "") << " not found: " << fichero;
         return false;
     }
     // A positive height is the cell (ascent plus descent), as the system's fonts take it.
     FT_Size_RequestRec req{FT_SIZE_REQUEST_TYPE_CELL, 0, static_cast<FT_Long>(std::max(alto, 1)) << 6, 0, 0};
-    if (FT_Request_Size(f, &req) != 0) {
-        FT_Done_Face(f);
+    if (plat::FreeType().FT_Request_Size(f, &req) != 0) {
+        plat::FreeType().FT_Done_Face(f);
         if (error) *error << "Font face " << (cara ? cara : "") << " has no size " << alto;
         return false;
     }
@@ -84,8 +82,8 @@ bool TCaraGlyphsFT::Abre(const char* cara, int alto, int peso, DString* error) {
 TSizeIG TCaraGlyphsFT::Mide(char32_t c) {
     if (!face_) return TSizeIG(0, 0);
     FT_Face f = Cara(face_);
-    const FT_UInt g = FT_Get_Char_Index(f, c);
-    if (g == 0 || FT_Load_Glyph(f, g, FT_LOAD_DEFAULT) != 0) return TSizeIG(0, Alto_Celda());
+    const FT_UInt g = plat::FreeType().FT_Get_Char_Index(f, c);
+    if (g == 0 || plat::FreeType().FT_Load_Glyph(f, g, FT_LOAD_DEFAULT) != 0) return TSizeIG(0, Alto_Celda());
     return TSizeIG(static_cast<int32_t>((f->glyph->advance.x + 32) >> 6), Alto_Celda());
 }
 
@@ -93,9 +91,9 @@ void TCaraGlyphsFT::Pinta(char32_t c, int x, int y, uint16_t color, uint16_t* pi
                           int alto) {
     if (!face_ || !pixels) return;
     FT_Face f = Cara(face_);
-    const FT_UInt g = FT_Get_Char_Index(f, c);
-    if (g == 0 || FT_Load_Glyph(f, g, FT_LOAD_DEFAULT) != 0) return;
-    if (FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
+    const FT_UInt g = plat::FreeType().FT_Get_Char_Index(f, c);
+    if (g == 0 || plat::FreeType().FT_Load_Glyph(f, g, FT_LOAD_DEFAULT) != 0) return;
+    if (plat::FreeType().FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
     const FT_Bitmap& b = f->glyph->bitmap;
     if (b.pixel_mode != FT_PIXEL_MODE_GRAY || b.num_grays != 256) return;
     const int x0 = x + f->glyph->bitmap_left;

@@ -1,8 +1,5 @@
 // Text of the drawing layer through FreeType, with the faces fontconfig matches for the names the
 // system asks for. One lock serialises the library and its faces, which are not thread-safe.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +12,7 @@
 #include <vector>
 
 #include "platform/draw/objetos_internos.h"
+#include "platform/carga_tardia_fuentes.h"
 
 namespace plat {
 
@@ -45,7 +43,7 @@ std::mutex& Cerrojo() {
 FT_Library Libreria() {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) l = nullptr;
+        if (plat::FreeType().FT_Init_FreeType(&l) != 0) l = nullptr;
         return l;
     }();
     return lib;
@@ -72,7 +70,7 @@ std::string Cara_UTF8(const char16_t* u) {
 // The fontconfig configuration: loaded once and kept for the whole run; the fonts the program
 // registers are added to its application set.
 FcConfig* Config() {
-    static FcConfig* const config = FcInitLoadConfigAndFonts();
+    static FcConfig* const config = plat::Fontconfig().FcInitLoadConfigAndFonts();
     return config;
 }
 
@@ -102,23 +100,23 @@ bool Busca_Fichero(const std::string& cara, bool negrita, bool cursiva, std::str
     indice = 0;
     FcConfig* const config = Config();
     if (config) {
-        FcPattern* p = FcPatternCreate();
+        FcPattern* p = plat::Fontconfig().FcPatternCreate();
         const std::string nombre = cara.empty() ? std::string("DejaVu Sans") : cara;
-        FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(nombre.c_str()));
-        FcPatternAddInteger(p, FC_WEIGHT, negrita ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(p, FC_SLANT, cursiva ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(p, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(config, p, FcMatchPattern);
-        FcDefaultSubstitute(p);
+        plat::Fontconfig().FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(nombre.c_str()));
+        plat::Fontconfig().FcPatternAddInteger(p, FC_WEIGHT, negrita ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        plat::Fontconfig().FcPatternAddInteger(p, FC_SLANT, cursiva ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        plat::Fontconfig().FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+        plat::Fontconfig().FcConfigSubstitute(config, p, FcMatchPattern);
+        plat::Fontconfig().FcDefaultSubstitute(p);
         FcResult r;
-        FcPattern* m = FcFontMatch(config, p, &r);
+        FcPattern* m = plat::Fontconfig().FcFontMatch(config, p, &r);
         if (m) {
             FcChar8* f = nullptr;
-            if (FcPatternGetString(m, FC_FILE, 0, &f) == FcResultMatch && f) fichero = reinterpret_cast<char*>(f);
-            FcPatternGetInteger(m, FC_INDEX, 0, &indice);
-            FcPatternDestroy(m);
+            if (plat::Fontconfig().FcPatternGetString(m, FC_FILE, 0, &f) == FcResultMatch && f) fichero = reinterpret_cast<char*>(f);
+            plat::Fontconfig().FcPatternGetInteger(m, FC_INDEX, 0, &indice);
+            plat::Fontconfig().FcPatternDestroy(m);
         }
-        FcPatternDestroy(p);
+        plat::Fontconfig().FcPatternDestroy(p);
     }
     cache[clave] = {fichero, indice};
     return !fichero.empty();
@@ -141,8 +139,8 @@ void Codigos(const char16_t* t, int n, std::vector<char32_t>& out) {
 const TGlifoFT* Glifo(TFuenteFT& f, char32_t c) {
     auto it = f.glifos.find(c);
     if (it != f.glifos.end()) return &it->second;
-    FT_Set_Transform(f.face, nullptr, nullptr);
-    if (FT_Load_Char(f.face, c, FT_LOAD_RENDER) != 0) return nullptr;
+    plat::FreeType().FT_Set_Transform(f.face, nullptr, nullptr);
+    if (plat::FreeType().FT_Load_Char(f.face, c, FT_LOAD_RENDER) != 0) return nullptr;
     const FT_GlyphSlot g = f.face->glyph;
     TGlifoFT gl;
     gl.avance = g->advance.x;
@@ -244,8 +242,8 @@ void Dibuja_Codigos(TContexto* dc, TSuperficie* s, TFuenteFT& f, const char32_t*
     for (int i = 0; i < n; ++i) {
         if (c[i] == '\r' || c[i] == '\n') continue;
         FT_Vector desfase{pluma.x & 63, pluma.y & 63};
-        FT_Set_Transform(f.face, a == 0 ? nullptr : &m, &desfase);
-        if (FT_Load_Char(f.face, c[i], FT_LOAD_RENDER) != 0) continue;
+        plat::FreeType().FT_Set_Transform(f.face, a == 0 ? nullptr : &m, &desfase);
+        if (plat::FreeType().FT_Load_Char(f.face, c[i], FT_LOAD_RENDER) != 0) continue;
         FT_GlyphSlot g = f.face->glyph;
         const FT_Bitmap& b = g->bitmap;
         const int x0 = static_cast<int>(pluma.x >> 6) + g->bitmap_left;
@@ -265,7 +263,7 @@ void Dibuja_Codigos(TContexto* dc, TSuperficie* s, TFuenteFT& f, const char32_t*
         pluma.x += g->advance.x;
         pluma.y += g->advance.y;
     }
-    FT_Set_Transform(f.face, nullptr, nullptr);
+    plat::FreeType().FT_Set_Transform(f.face, nullptr, nullptr);
     if (f.subrayado) Rellena_Banda(s, ox, oy, ancho, -1, 1 + f.grosor_linea, a, dc->color_texto, clip);
     if (f.tachado) {
         const double m2 = f.ascenso / 3.0;
@@ -337,9 +335,9 @@ bool Fuentes_Registra(const char* fichero) {
     // fontconfig takes any readable file; only one FreeType can open counts as a font.
     FT_Library lib = Libreria();
     FT_Face face = nullptr;
-    if (!config || !lib || FT_New_Face(lib, fichero, 0, &face) != 0) return false;
-    FT_Done_Face(face);
-    if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(fichero))) return false;
+    if (!config || !lib || plat::FreeType().FT_New_Face(lib, fichero, 0, &face) != 0) return false;
+    plat::FreeType().FT_Done_Face(face);
+    if (!plat::Fontconfig().FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(fichero))) return false;
     Registradas().push_back(fichero);
     Cache_Ficheros().clear();
     return true;
@@ -354,18 +352,18 @@ bool Fuentes_Quita(const char* fichero) {
     r.erase(it);
     // fontconfig cannot drop one file: the application set is made again without it.
     FcConfig* config = Config();
-    FcConfigAppFontClear(config);
-    for (const std::string& f : r) FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(f.c_str()));
+    plat::Fontconfig().FcConfigAppFontClear(config);
+    for (const std::string& f : r) plat::Fontconfig().FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(f.c_str()));
     Cache_Ficheros().clear();
     return true;
 }
 
 bool Fuentes_Registrada(const char* fichero) {
     std::lock_guard<std::mutex> l(Cerrojo());
-    FcFontSet* set = Config() ? FcConfigGetFonts(Config(), FcSetApplication) : nullptr;
+    FcFontSet* set = Config() ? plat::Fontconfig().FcConfigGetFonts(Config(), FcSetApplication) : nullptr;
     for (int i = 0; set && i < set->nfont; ++i) {
         FcChar8* f = nullptr;
-        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &f) == FcResultMatch && f &&
+        if (plat::Fontconfig().FcPatternGetString(set->fonts[i], FC_FILE, 0, &f) == FcResultMatch && f &&
             std::strcmp(reinterpret_cast<const char*>(f), fichero) == 0)
             return true;
     }
@@ -390,18 +388,18 @@ bool Fuente_Carga(TObjetoDibujo& o) {
     const bool negrita = o.lf.lfWeight >= 600, cursiva = o.lf.lfItalic != 0;
     if (!Busca_Fichero(Cara_UTF8(o.lf.lfFaceName), negrita, cursiva, fichero, indice)) return false;
     FT_Face face = nullptr;
-    if (FT_New_Face(lib, fichero.c_str(), indice, &face) != 0) return false;
+    if (plat::FreeType().FT_New_Face(lib, fichero.c_str(), indice, &face) != 0) return false;
     const int h = o.lf.lfHeight;
     FT_Error e;
     if (h > 0) {
         FT_Size_RequestRec req{FT_SIZE_REQUEST_TYPE_CELL, 0, static_cast<FT_Long>(h) << 6, 0, 0};
-        e = FT_Request_Size(face, &req);
+        e = plat::FreeType().FT_Request_Size(face, &req);
     } else {
         // Negated in 64 bits: the lowest height has no positive int, and FreeType refuses what it cannot size.
-        e = FT_Set_Pixel_Sizes(face, 0, h < 0 ? static_cast<FT_UInt>(-static_cast<int64_t>(h)) : 16u);
+        e = plat::FreeType().FT_Set_Pixel_Sizes(face, 0, h < 0 ? static_cast<FT_UInt>(-static_cast<int64_t>(h)) : 16u);
     }
     if (e != 0) {
-        FT_Done_Face(face);
+        plat::FreeType().FT_Done_Face(face);
         return false;
     }
     auto* f = new TFuenteFT;
@@ -421,7 +419,7 @@ bool Fuente_Carga(TObjetoDibujo& o) {
 void Fuente_Libera(TObjetoDibujo& o) {
     if (!o.ft) return;
     std::lock_guard<std::mutex> l(Cerrojo());
-    FT_Done_Face(o.ft->face);
+    plat::FreeType().FT_Done_Face(o.ft->face);
     delete o.ft;
     o.ft = nullptr;
 }

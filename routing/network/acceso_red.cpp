@@ -593,16 +593,26 @@ bool TRedMapa::Proyecta_Arcos(const std::vector<int32_t>& cand, const TPuntoCoor
                 // over only when that is farther than the best found (a position off the road may
                 // be farther from both ends than the arc is long and still nearest to it).
                 const double alcance = double(Longitud_Registro(reg)) * 9e-6;
-                if (e - alcance >= std::sqrt(std::max(mejor, 0.0))) continue;
+                const double radio = std::sqrt(std::max(mejor, 0.0));
+                if (e - alcance >= radio) continue;
+                const int32_t t = nr.Destino(k);
+                if (t <= 0) continue;
+                // Every point of the arc lies within the ellipse of its two ends whose axis is
+                // its length: no point is nearer than half of both ends' distances less the
+                // length. The length is taken a little long (its rounding, the metre's degrees),
+                // and a bound only just past the best found still projects, so that an arc
+                // passed over here would never have been taken.
+                const TPuntoCoord pt = PuntoCoord_Nodo(t);
+                const double tx = (pt.Lon_Grados() - x) * escala, ty = pt.Lat_Grados() - y;
+                const double cota = 0.5 * (e + std::sqrt(tx * tx + ty * ty) - (alcance * 1.01 + 8 * 9e-6));
+                if (cota > radio * (1 + 1e-5) + 1e-9) continue;
                 // A one-way's road is found through its open sense; tested last, as it may read
                 // the other end.
                 if (!Entrada_Util(nr, k, filtro, flags)) continue;
-                const int32_t t = nr.Destino(k);
-                if (t <= 0) continue;
                 int32_t via = Carretera_Registro(reg);
                 float posicion = 0;
                 TPuntoCoord punto;
-                if (Proyecta_Carretera(via, pn, PuntoCoord_Nodo(t), p, mejor, posicion, punto)) {
+                if (Proyecta_Carretera(via, pn, pt, p, mejor, posicion, punto)) {
                     arco = true;
                     r.indice = via;
                     r.distancia = posicion;

@@ -185,7 +185,9 @@ void TConfiguracion::Registra(TvarConfig* v) {
 
 void TConfiguracion::Desregistra(TvarConfig* v) {
     TCriticalSectionKVXEntra e(Lock_Ajustes());
-    registrados_.Elimina_Ptr(v);
+    // A setting registers once, at its construction; the settings of one object go in the reverse
+    // order, so the search starts from the last registered.
+    registrados_.Elimina_Ptr_Ultimo(v);
     std::string k;
     if (!Clave_Indice(v, k)) return;
     const auto it = indice_registrados_.find(k);

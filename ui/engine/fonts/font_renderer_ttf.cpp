@@ -1,8 +1,5 @@
 #include "ui/engine/fonts/font_renderer_ttf.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +10,7 @@
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/dc/idc.h"
 #include "graphics/raster/rasterizer_kvx.h"
+#include "platform/carga_tardia_fuentes.h"
 #include "platform/files.h"
 #include "ui/engine/xml/ui_xml.h"
 
@@ -267,7 +265,7 @@ FT_FaceRec_* TPDAUIEngineFontRendererTTF::AbreCara(const DString& fichero, bool 
         ruta = copia.d_str();
     }
     FT_Face face = nullptr;
-    if (FT_New_Face(lib_, plat::Ruta_Sistema(ruta.c_str()).c_str(), 0, &face) != 0) return nullptr;
+    if (plat::FreeType().FT_New_Face(lib_, plat::Ruta_Sistema(ruta.c_str()).c_str(), 0, &face) != 0) return nullptr;
     return face;
 }
 
@@ -279,7 +277,7 @@ TPDAUIEngineFontRendererTTF::TPDAUIEngineFontRendererTTF(const DString& fichero,
         nombre = En_Carpeta_Base(fichero);
         if (!TFitxUtils::Verifica_Existencia_Archivo(TStringNomFitx(nombre))) return;
     }
-    if (FT_Init_FreeType(&lib_) != 0) {
+    if (plat::FreeType().FT_Init_FreeType(&lib_) != 0) {
         lib_ = nullptr;
         return;
     }
@@ -316,8 +314,8 @@ TPDAUIEngineFontRendererTTF::TPDAUIEngineFontRendererTTF(const DString& fichero,
 TPDAUIEngineFontRendererTTF::~TPDAUIEngineFontRendererTTF() {
     for (auto& l : sizes_) l.clear();
     for (FT_FaceRec_*& f : faces_)
-        if (f) FT_Done_Face(f);
-    if (lib_) FT_Done_FreeType(lib_);
+        if (f) plat::FreeType().FT_Done_Face(f);
+    if (lib_) plat::FreeType().FT_Done_FreeType(lib_);
 }
 
 int TPDAUIEngineFontRendererTTF::ChooseFace(bool bold, bool italic) const {
@@ -338,8 +336,8 @@ TPDAUIEngineFontRendererTTF::TCachedSize& TPDAUIEngineFontRendererTTF::GetCached
     int cand = 11;
     bool ok = false;
     for (;; ++cand) {
-        ok = FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(cand)) == 0 &&
-             FT_Load_Glyph(f, 65, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) == 0;
+        ok = plat::FreeType().FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(cand)) == 0 &&
+             plat::FreeType().FT_Load_Glyph(f, 65, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) == 0;
         if (!ok || f->size->metrics.height / 64 >= requested || cand >= 110) break;
     }
     tamFace_[cara] = ok ? cand : 0;
@@ -370,10 +368,10 @@ const TPDAUIEngineFontRendererTTF::TCachedChar& TPDAUIEngineFontRendererTTF::Get
     FT_Face f = faces_[cara];
     bool ok = s.valid;
     if (ok && tamFace_[cara] != s.pixelSize) {
-        ok = FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(s.pixelSize)) == 0;
+        ok = plat::FreeType().FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(s.pixelSize)) == 0;
         tamFace_[cara] = ok ? s.pixelSize : 0;
     }
-    if (ok && FT_Load_Char(f, c, FT_LOAD_RENDER) == 0) {
+    if (ok && plat::FreeType().FT_Load_Char(f, c, FT_LOAD_RENDER) == 0) {
         const FT_GlyphSlot sl = f->glyph;
         g->width = static_cast<int>(sl->metrics.width / 64);
         g->advance = static_cast<int>(sl->advance.x / 64);
