@@ -58,9 +58,9 @@ int Cuenta_Color(const std::vector<uint16_t>& px, uint32_t color) {
     return n;
 }
 
-// The land under the map: light by day, dark by night.
+// The land under the map: light by day; by night black, as the viewer clears its map by night.
 uint32_t Fondo(bool noche) {
-    return noche ? 0x383838u : 0xEBE8E0u;
+    return noche ? 0x000000u : 0xEBE8E0u;
 }
 
 class MonacoVistas : public VectorPrueba {
