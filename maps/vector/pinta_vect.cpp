@@ -380,7 +380,9 @@ void TDibVect::Pinta_Linea(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado
     if (estilo == 8) dc.SetBrush((e.segundo.Palabra() & 0xFFFFFFu) == 0 ? TColorIG(0xFFFFFFu) : e.segundo);
     dc.SetPen(pluma, ancho, estilo);
     const TPointIG* q = &proyeccion_->puntos[size_t(g.primer_punto + r)];
-    if (dc.Modo_3D() == 1 && !resaltado && e.metros > 0)
+    // In the perspective view every line is cut at the rows behind the viewer and drawn segment by
+    // segment, one without a width in metres at its pixel width.
+    if (dc.Modo_3D() == 1 && !resaltado)
         Pinta_Linea_Perspectiva(dc, p, r, std::max(1, e.ancho), e.metros);
     else
         dc.Polyline(q, g.n_puntos, nullptr, ancho, p.polilinea);
