@@ -314,6 +314,7 @@ void TMapa::Vacia_Mapa() {
     Libera_Imagenes();
     vectorial.reset();
     capas_.reset();
+    bloque_capas = "";
     offset_x = offset_y = 0;
     remoto = false;
     TeGuarde();

@@ -339,6 +339,9 @@ class TMapa : public TChartBase {
     std::unique_ptr<IMapaVectorial> vectorial;  // the vector part, none until the vector maps give one
     std::unique_ptr<TRegistroIcono> registro_icono;  // taken over from the vector part once it is open
     std::unique_ptr<TCamposXML> propiedades;          // the "<Properties>" of the map file
+    // The "<Layers>" block the map file styled the vector part with, from its tag line to its closing
+    // line, in CR LF lines: written back as it was read.
+    DString bloque_capas;
     std::unique_ptr<TVectorComandas> comandas_extra;  // appended to the context menu
     int32_t reservados_registro[2] = {0, 0};          // kept from a binary record, read by nobody
 

@@ -49,6 +49,24 @@ bool Bloque_XML(const std::string& texto, size_t inicio, size_t& pos, const char
     return true;
 }
 
+// The lines of a text, each ended by CR LF whatever ended it (LF, CR LF or CR); a last line without an
+// end gets one.
+std::string Lineas_CRLF(const std::string& t) {
+    std::string r;
+    r.reserve(t.size() + t.size() / 16 + 2);
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '\r' || c == '\n') {
+            r += "\r\n";
+            if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+        } else {
+            r += c;
+        }
+    }
+    if (!r.empty() && r.back() != '\n') r += "\r\n";
+    return r;
+}
+
 }  // namespace
 
 // ---- reading --------------------------------------------------------------------------------------
@@ -65,6 +83,9 @@ bool TMapa::Lee_IMP(const TStringNomFitx& fichero, DString& error, bool callado,
         error += fichero.nom_fitx_ext();
         return false;
     }
+    // A map read again keeps no layer block of its earlier file; a file named by "File" reads into
+    // what its caller has read so far.
+    if (Profundidad_Cadena_Lectura() == 0) bloque_capas = "";
     TEnCadenaLectura en(fichero.nom_total());
     std::string texto;
     if (!Lee_Fichero_Texto(fichero, texto, error)) {
@@ -121,9 +142,11 @@ bool TMapa::Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& dtexto, 
                 TFicheroKVXdatos f(ABRE_LECTURA | ABRE_TEXTO, texto.data() + pos, static_cast<int>(texto.size() - pos));
                 const DString iconos = v->GetPathIcons();
                 capas->Lee_Capas_Fichero(f, iconos.IsEmpty() ? nullptr : iconos.c_str());
+                const size_t cuerpo = pos;
                 pos += static_cast<size_t>(f.PosActual());
                 // The reader stops behind the first character of a line end: a CR LF's LF is left.
                 if (pos > 0 && pos < texto.size() && texto[pos - 1] == '\r' && texto[pos] == '\n') ++pos;
+                bloque_capas = Lineas_CRLF(linea + "\n" + texto.substr(cuerpo, pos - cuerpo)).c_str();
             } else if (linea == "<BitmapData>") {
                 std::string bloque;
                 Bloque_XML(texto, inicio, pos, "BitmapData", bloque);
@@ -711,6 +734,8 @@ void TMapa::Graba_IMP_Texto(DString& s, const TStringNomFitx& fichero) {
         }
         Linea(s, "</MainPolygonCoords>");
     }
+    // The layer block goes after the VectorMap name it needs when read.
+    if (!bloque_capas.IsEmpty() && !fichero_vectorial.IsEmpty()) s += bloque_capas.c_str();
     TeGuarde();
 }
 

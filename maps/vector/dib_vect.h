@@ -169,8 +169,8 @@ class TDibVect {
     void Crea_Atributos_3D();
     // The shaded colour of every wall of the records that stand as blocks, textured roofs or not
     // (of every record with attributes when they were made here), each record's index set to its
-    // first wall plus one.
-    void Calcula_Colores_Paredes();
+    // first wall plus one; by day or by night.
+    void Calcula_Colores_Paredes(bool noche = false);
     // A line as a ribbon on the terrain, or a line strip when it is thinner than a pixel.
     void Pinta_Linea_Gruesa_GL(IDC_QuorvGPS& dc, int registro, TParamsPintaVect& p, int ancho_pixels,
                                float ancho_metros, int estilo, const TColorIG& color);
@@ -207,6 +207,7 @@ class TDibVect {
     std::vector<TAtributos3DVect> atributos3d;
     bool atributos_locales = false;
     std::vector<uint32_t> colores_paredes;
+    bool paredes_noche = false;  // the wall colours are the night set's
     std::vector<int16_t> pares_textura;  // two values per pair
     int32_t num_pares = 0;
     int32_t escala_textura[2] = {1, 1};

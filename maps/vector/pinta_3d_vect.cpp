@@ -102,9 +102,10 @@ void TDibVect::Crea_Atributos_3D() {
     Calcula_Colores_Paredes();
 }
 
-void TDibVect::Calcula_Colores_Paredes() {
+void TDibVect::Calcula_Colores_Paredes(bool noche) {
     const TLuz3D luz;
     colores_paredes.clear();
+    paredes_noche = noche;
     for (int r = 0; r < num_registros; ++r) {
         TRegistroVect& g = registros[size_t(r)];
         if (!g.atributos) continue;
@@ -115,9 +116,9 @@ void TDibVect::Calcula_Colores_Paredes() {
         const bool techo_con_textura = a->indice_techo > 0 && a->altura_base < a->altura && g.n_puntos >= 3;
         if (!atributos_locales && !a->Es_Bloque_Extruido() && !techo_con_textura) continue;
         if (g.n_puntos < 2 || colores_paredes.size() + size_t(g.n_puntos) > 0xFFFF) continue;
-        TColorIG base(a->Color_24());
+        TColorIG base = Color_Propio(a->Color_24(), g.capa, noche);
         if (atributos_locales) {
-            const TEstiloPolilinea* s = Estilo_Capa(g.capa, false);
+            const TEstiloPolilinea* s = Estilo_Capa(g.capa, noche);
             base = s ? (Sin_Color(s->Color_Linea) ? TColorIG(0u) : s->Color_Linea) : TColorIG(0u);
         }
         a->indice_paredes = static_cast<uint16_t>(colores_paredes.size() + 1);
@@ -248,7 +249,7 @@ void TDibVect::Pinta_Edificio_3D(IDC_QuorvGPS& dc, int r, TParamsPintaVect& p) {
     if (a) {
         techo = int64_t(a->altura) + suelo;
         base = suelo + a->altura_base;
-        pared = cubierta = TColorIG(a->Color_24());
+        pared = cubierta = Color_Propio(a->Color_24(), g.capa, p.noche);
     } else {
         const TEstiloPolilinea* s = Estilo_Capa(g.capa, p.noche);
         techo = Entero_Acotado(double(g.capa ? g.capa->altura : 0) * 100 + double(suelo));

@@ -58,6 +58,23 @@ const TEstiloPolilinea* Estilo_Capa(const TCapaPolilineas* capa, bool noche) {
     return noche ? &capa->noche : &capa->dia;
 }
 
+TColorIG Color_Propio(uint32_t color, const TCapaPolilineas* capa, bool noche) {
+    const TColorIG propio(color & 0xFFFFFFu);
+    if (!noche || !capa || Sin_Color(capa->dia.Color_Relleno) || Sin_Color(capa->noche.Color_Relleno))
+        return propio;
+    const TColorIG& d = capa->dia.Color_Relleno;
+    const TColorIG& n = capa->noche.Color_Relleno;
+    // The night fill, moved by the feature's difference from the day fill scaled as the layer's
+    // brightness changes from day to night.
+    const auto luz = [](const TColorIG& c) { return 299 * c.Red() + 587 * c.Green() + 114 * c.Blue(); };
+    const double k = luz(d) > 0 ? double(luz(n)) / double(luz(d)) : 1.0;
+    const auto canal = [k](int p, int dia, int noche_) {
+        return int(std::clamp(std::lround(noche_ + (p - dia) * k), 0L, 255L));
+    };
+    return TColorIG(canal(propio.Red(), d.Red(), n.Red()), canal(propio.Green(), d.Green(), n.Green()),
+                    canal(propio.Blue(), d.Blue(), n.Blue()));
+}
+
 bool Sin_Color(const TColorIG& c) { return TEstiloPolilinea::Color_Sin_Fijar(c); }
 
 // ---- tunnel mouths ------------------------------------------------------------------------------------
@@ -212,6 +229,8 @@ void TDibVect::Pinta(IDC_QuorvGPS& dc, TParamsPintaVect& p) {
     IDCOpenGL* gl = dc.UsandoOpenGL() ? dc.GetOpenGL() : nullptr;
     if (en_3d) {
         Crea_Atributos_3D();
+        // The walls are shaded for the day or the night set the paint asks for.
+        if (!atributos3d.empty() && paredes_noche != p.noche) Calcula_Colores_Paredes(p.noche);
         if (gl && !atributos3d.empty()) gl->SetTextureScale(escala_textura[0], escala_textura[1]);
     }
     TEtiquetaRecorrido& e = Etiqueta();
@@ -361,7 +380,9 @@ void TDibVect::Pinta_Linea(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado
     if (estilo == 8) dc.SetBrush((e.segundo.Palabra() & 0xFFFFFFu) == 0 ? TColorIG(0xFFFFFFu) : e.segundo);
     dc.SetPen(pluma, ancho, estilo);
     const TPointIG* q = &proyeccion_->puntos[size_t(g.primer_punto + r)];
-    if (dc.Modo_3D() == 1 && !resaltado && e.metros > 0)
+    // In the perspective view every line is cut at the rows behind the viewer and drawn segment by
+    // segment, one without a width in metres at its pixel width.
+    if (dc.Modo_3D() == 1 && !resaltado)
         Pinta_Linea_Perspectiva(dc, p, r, std::max(1, e.ancho), e.metros);
     else
         dc.Polyline(q, g.n_puntos, nullptr, ancho, p.polilinea);
@@ -446,7 +467,7 @@ void TDibVect::Pinta_Poligono(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resalt
         trama = Trama_Relleno(s->Estilo_Relleno);
     }
     // A feature of its own colour fills solid with it.
-    if (g.atributos) relleno = TColorIG(g.atributos->Color_24()), trama = 0;
+    if (g.atributos) relleno = Color_Propio(g.atributos->Color_24(), g.capa, p.noche), trama = 0;
     // Areas a raster map or relief lies under leave it showing, as their layer asks.
     bool sin_relleno = false;
     const int flags = Flags_Area(g.capa);

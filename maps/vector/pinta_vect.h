@@ -75,6 +75,11 @@ void Lee_Ajustes_Pintado(TParamsPintaVect& p);
 // A layer's day or night style (none without a layer), and whether a style colour is left unset.
 const TEstiloPolilinea* Estilo_Capa(const TCapaPolilineas* capa, bool noche);
 bool Sin_Color(const TColorIG& c);
+// The colour of a feature of its own colour (0x00BBGGRR, as its 3D attribute record gives it): by
+// day that colour; by night carried, channel by channel, through the change its layer's fill makes
+// from the day set to the night one, so that a building in its layer's day fill takes the night
+// fill and one of another colour darkens (or lightens) as its layer does.
+TColorIG Color_Propio(uint32_t color, const TCapaPolilineas* capa, bool noche);
 // A layer's area flags (the low bits of its attribute word): 1 raised in the 3D view, 2 no fill
 // over a raster map, 4 no fill over a raster map and half the opacity over relief.
 int Flags_Area(const TCapaPolilineas* capa);

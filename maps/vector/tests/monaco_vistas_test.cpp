@@ -58,9 +58,9 @@ int Cuenta_Color(const std::vector<uint16_t>& px, uint32_t color) {
     return n;
 }
 
-// The land under the map: light by day, dark by night.
+// The land under the map: light by day; by night black, as the viewer clears its map by night.
 uint32_t Fondo(bool noche) {
-    return noche ? 0x383838u : 0xEBE8E0u;
+    return noche ? 0x000000u : 0xEBE8E0u;
 }
 
 class MonacoVistas : public VectorPrueba {
@@ -195,6 +195,47 @@ TEST_F(MonacoVistas, ThePerspectiveViewFromThePortLaysTheSeaAndTheQuartersToward
             Golden(std::string("monaco_puerto_inclinada_480x640_") + (noche ? "night" : "day") + ".png"));
         EXPECT_TRUE(r.ok) << r.mensaje;
     }
+}
+
+TEST_F(MonacoVistas, InThePerspectiveViewNoBoundaryCrossesThePortsWater) {
+    // No administrative boundary of the extract crosses Port Hercule (GDAL reads none through it),
+    // and the boundaries have no width in metres: drawn alone in the tilted view, they leave the
+    // port's water in the near rows bare. A line reaching behind the viewer that was drawn uncut
+    // crossed it from corner to corner.
+    VectorP<TCapaPolilineas> todas(10, 10, false);
+    mapa.Capas_Mapa()->Todas(todas);
+    const TCapaPolilineas* limite = mapa.Capas_Mapa()->Busca_Capa_Id(150);
+    ASSERT_NE(limite, nullptr);
+    EXPECT_LE(limite->dia.Ancho_Metros, 0.0f);
+    std::vector<bool> antes;
+    for (int i = 0; i < todas.Num_Elem(); ++i) {
+        antes.push_back(todas.Elem(i)->Flag(bVisible));
+        if (todas.Elem(i) != limite) todas.Elem(i)->Set_Flag(bVisible, false);
+    }
+    Config_EscribeInt("Windows", "Vision_Nocturna", 0);
+    TDibIGrasterizable frame;
+    ASSERT_TRUE(frame.Crea(kAnchoVista, kAltoVista));
+    IDC_QuorvGPS v;
+    v.BeginPaint(frame);
+    Mira(v, 1, 2.0f);
+    v.Inclinacion = 1.0f;
+    ASSERT_TRUE(v.Recalcula_Matrices());
+    ASSERT_TRUE(v.Calcula_Zona_Visible());
+    v.Clear(TColorIG(Fondo(false)));
+    int32_t selector = -1;
+    EXPECT_TRUE(mapa.Dibuja(v, selector));
+    v.EndPaint();
+    const std::vector<uint16_t> px = Pixeles(frame);
+    // The rows below the port's northern quay show only water in the frame of all layers.
+    const uint16_t fondo = TColorIG(Fondo(false)).Col16bits();
+    int dibujados = 0;
+    for (size_t i = size_t(400) * kAnchoVista; i < px.size(); ++i) dibujados += px[i] != fondo;
+    EXPECT_EQ(dibujados, 0);
+    // The boundaries still show on the land beyond the port.
+    int arriba = 0;
+    for (size_t i = 0; i < size_t(300) * kAnchoVista; ++i) arriba += px[i] != fondo;
+    EXPECT_GT(arriba, 50);
+    for (int i = 0; i < todas.Num_Elem(); ++i) todas.Elem(i)->Set_Flag(bVisible, antes[size_t(i)]);
 }
 
 TEST_F(MonacoVistas, TheThreeDViewFromThePortShowsRaisedBuildingsOverTheSea) {

@@ -364,6 +364,68 @@ TEST_F(Pinta3D, BuildingsShowWallsAboveTenUnitsAndShadedByTheLight) {
     EXPECT_EQ(vista.Primitivas_3D_Dibujadas, 2 + 4 + 4);
 }
 
+TEST_F(Pinta3D, ByNightABuildingsOwnColourFollowsItsLayersNightFill) {
+    // Two blocks of 11 units: one in the building layer's day fill (the colour the map writer gives
+    // a building without one of its own), one red. By night the layer's fill is half as bright:
+    // the first takes that night fill, the red one darkens alike; by day again both are as stored.
+    const uint16_t verde565 = TColorIG(kVerde).Col16bits();
+    const std::string f = Mapa_Una_Celda(
+        "noche.mpvf", {Bloque({{1500, 1900}, {1700, 1900}, {1700, 2100}, {1500, 2100}}, 11, verde565),
+                       Bloque({{2000, 1900}, {2200, 1900}, {2200, 2100}, {2000, 2100}}, 11, 0xF800)});
+    TMapaVectorialFast v(nullptr);
+    DString error;
+    ASSERT_TRUE(Abre(v, f, error)) << error.c_str();
+    const struct {
+        const char* que;
+        bool noche;
+        uint32_t verde, rojo;  // the roofs, 0x00BBGGRR
+    } casos[] = {
+        {"by day", false, kVerde, 0xF8},
+        {"by night", true, 0x005000, 0x7C},
+        {"by day again", false, kVerde, 0xF8},
+    };
+    bool leida = false;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        Config_EscribeInt("Windows", "Vision_Nocturna", c.noche ? 1 : 0);
+        if (!leida) {
+            Estilos(v);
+            v.Capas_Mapa()->Busca_Capa_Id(kCapaEdificio)->noche.Color_Relleno = TColorIG(0x005000u);
+            Mira(0);
+            int32_t selector = -1;
+            vista.gl_activo = false;
+            ASSERT_TRUE(v.Dibuja(vista, selector));
+            vista.gl_activo = true;
+            Mira(2);
+            leida = true;
+        }
+        Pinta(v);
+        std::vector<TDibujo> techos[2], paredes[2];
+        for (const TDibujo& d : De(GL_TRIANGLE_FAN)) {
+            const bool plano = d.v[2] == d.v[5] && d.v[5] == d.v[8] && d.v[8] == d.v[11];
+            const int cual = d.v[0] >= 2000 ? 1 : 0;
+            (plano ? techos : paredes)[cual].push_back(d);
+        }
+        ASSERT_EQ(techos[0].size(), 1u);
+        ASSERT_EQ(techos[1].size(), 1u);
+        EXPECT_TRUE(Cerca(techos[0][0].color, c.verde)) << std::hex << techos[0][0].color;
+        EXPECT_TRUE(Cerca(techos[1][0].color, c.rojo)) << std::hex << techos[1][0].color;
+        // The walls are shaded from the same colour, each by its facing.
+        ASSERT_EQ(paredes[1].size(), 4u);
+        for (const TDibujo& p : paredes[1]) {
+            const double luz = p.v[0] == p.v[3] ? 0.2 : 0.2 + 0.8 * 1.2 * std::sqrt(0.5);
+            EXPECT_NEAR(int(p.color & 0xFF), luz * (c.rojo & 0xFF), 3) << std::hex << p.color;
+        }
+        ASSERT_EQ(paredes[0].size(), 4u);
+        for (const TDibujo& p : paredes[0]) {
+            const double luz = p.v[0] == p.v[3] ? 0.2 : 0.2 + 0.8 * 1.2 * std::sqrt(0.5);
+            EXPECT_NEAR(int((p.color >> 8) & 0xFF), luz * ((c.verde >> 8) & 0xFF), 3) << std::hex << p.color;
+        }
+        vista.Fin_3D_GL();
+    }
+    Config_EscribeInt("Windows", "Vision_Nocturna", 0);
+}
+
 TEST_F(Pinta3D, ARoofTheTessellatorRejectsIsAFanFromThenOn) {
     // An outline crossing itself, from which ear clipping cannot cut every triangle whichever way
     // round it is given.
