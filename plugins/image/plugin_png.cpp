@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 #include <fcntl.h>
@@ -174,8 +175,12 @@ bool Decodifica_JPEG(const uint8_t* datos, size_t n, int escala, int64_t x0, int
     err.mgr.emit_message = Aviso_JPEG;
     jpeg_create_decompress(&c);
     if (setjmp(err.salto)) {
+        const int codigo = err.mgr.msg_code;
         jpeg_destroy_decompress(&c);
-        error = std::string("Error reading the JPEG image: ") + err.texto;
+        if (codigo == JERR_NO_BACKING_STORE || codigo == JERR_OUT_OF_MEMORY)
+            error = "The JPEG image needs more than 256 MB to decode (a progressive picture this large cannot be read)";
+        else
+            error = std::string("Error reading the JPEG image: ") + err.texto;
         return false;
     }
     c.mem->max_memory_to_use = kMemoriaJPEG;

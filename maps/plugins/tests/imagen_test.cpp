@@ -388,22 +388,32 @@ TEST_F(ImagenPlugIn, ALargeJpegsZonesEqualDjpegAtFullAndEighthSize) {
     }
 }
 
-// A few hundred bytes that declare 32513 x 1536 pixels: opened, and a zone of the whole picture
-// reduced to a thumbnail is answered from an eighth-size decode of the rows there are.
-TEST_F(ImagenPlugIn, AJpegDeclaringAHugePictureInAFewBytesAnswersAThumbnail) {
+namespace {
+
+// A 16 x 16 grey JPEG whose frame header then declares w x h pixels.
+void Escribe_JPEG_Declarada(const std::string& f, int w, int h, bool progresivo) {
     std::vector<uint8_t> px(16 * 16 * 3, 128);
-    std::string f = Fichero("declarada.jpg");
-    ASSERT_TRUE(Escribe_JPEG_Prueba(f, 16, 16, 3, px));
+    ASSERT_TRUE(Escribe_JPEG_Prueba(f, 16, 16, 3, px, progresivo));
     std::ifstream e(f, std::ios::binary);
     std::string b((std::istreambuf_iterator<char>(e)), {});
     e.close();
-    const size_t sof = b.find("\xFF\xC0");
+    const size_t sof = b.find(progresivo ? "\xFF\xC2" : "\xFF\xC0");
     ASSERT_NE(sof, std::string::npos);
-    b[sof + 5] = char(1536 >> 8);
-    b[sof + 6] = char(1536 & 0xFF);
-    b[sof + 7] = char(32513 >> 8);
-    b[sof + 8] = char(32513 & 0xFF);
+    b[sof + 5] = char(h >> 8);
+    b[sof + 6] = char(h & 0xFF);
+    b[sof + 7] = char(w >> 8);
+    b[sof + 8] = char(w & 0xFF);
     std::ofstream(f, std::ios::binary) << b;
+}
+
+}  // namespace
+
+// A few hundred bytes that declare 32513 x 1536 pixels: opened, and a zone of the whole picture
+// reduced to a thumbnail is answered from an eighth-size decode of the rows there are.
+TEST_F(ImagenPlugIn, AJpegDeclaringAHugePictureInAFewBytesAnswersAThumbnail) {
+    std::string f = Fichero("declarada.jpg");
+    Escribe_JPEG_Declarada(f, 32513, 1536, false);
+    if (HasFatalFailure()) return;
     TVisorPlugInRasters fuente;
     DString error;
     ASSERT_TRUE(fuente.Abre(f.c_str(), &error, 1, nullptr)) << error;
@@ -416,5 +426,23 @@ TEST_F(ImagenPlugIn, AJpegDeclaringAHugePictureInAFewBytesAnswersAThumbnail) {
     EXPECT_EQ(zona.Width(), 16);
     // The rows the data hold are the grey written; libjpeg fills the missing ones.
     EXPECT_NEAR(Canal(zona, 0, 0, 0), 128, 2);
+    fuente.Cierra();
+}
+
+// A progressive picture keeps every coefficient while it decodes: one declaring 32768 x 8192
+// pixels would take more than a gigabyte, and its zone is refused with the reason.
+TEST_F(ImagenPlugIn, AProgressiveJpegTooLargeToDecodeIsRefusedWithTheReason) {
+    std::string f = Fichero("progresiva.jpg");
+    Escribe_JPEG_Declarada(f, 32768, 8192, true);
+    if (HasFatalFailure()) return;
+    TVisorPlugInRasters fuente;
+    DString error;
+    ASSERT_TRUE(fuente.Abre(f.c_str(), &error, 1, nullptr)) << error;
+    TDibIG zona;
+    TParamsSubTDib p;
+    p.dib = &zona;
+    p.multithread = 0;
+    EXPECT_FALSE(fuente.Lee_Zona_Ex(TRectIG(0, 0, 32768, 8192), TRectIG(0, 0, 64, 16), p));
+    EXPECT_NE(p.error.strstr("needs more than 256 MB"), -1) << p.error;
     fuente.Cierra();
 }
