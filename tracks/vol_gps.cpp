@@ -134,9 +134,17 @@ void TVolGPS::Copia_De(const TVolGPS& o, int primero, int ultimo) {
             }
         }
     }
-    // The copy drops the source's record; an own record starts afresh on the copy.
-    Cancela_Firma(2);
-    if (o.Firma_Presente && o.Firma_Propia) Inicia_Firma_IGC();
+    // A copy of every point keeps the log as it was, and with it another recorder's record (its
+    // kept text is written back unchanged); a copy of a part drops it. An own record starts
+    // afresh on the copy.
+    const bool entera = n > 0 && primero == 0 && ultimo == n - 1 && Puntos.Num_Elem() == n;
+    if (entera && o.Firma_Presente && !o.Firma_Propia) {
+        delete Firma;
+        Firma = nullptr;
+    } else {
+        Cancela_Firma(2);
+        if (o.Firma_Presente && o.Firma_Propia) Inicia_Firma_IGC();
+    }
     TeModifique(nullptr);
     Recalculate(0, false);
 }

@@ -368,12 +368,14 @@ struct TFilasColumnas {
     int y0, y1, x0, x1;  // ends exclusive
 };
 
+// The rows and columns of the rectangle inside the clip; a rectangle beside the clip on any side
+// gets none (an end never passes its start).
 TFilasColumnas Filas_Columnas(const TRectIG& r, const TRectIG& c) {
     TFilasColumnas f;
-    f.y0 = std::min(std::max(r.top, c.top), c.bottom - 1);
-    f.y1 = std::min(std::max(r.bottom, c.top), c.bottom);
-    f.x0 = std::min(std::max(r.left, c.left), c.right - 1);
-    f.x1 = std::min(std::max(r.right, c.left), c.right);
+    f.y0 = std::max(r.top, c.top);
+    f.y1 = std::max(std::min(r.bottom, c.bottom), f.y0);
+    f.x0 = std::max(r.left, c.left);
+    f.x1 = std::max(std::min(r.right, c.right), f.x0);
     return f;
 }
 

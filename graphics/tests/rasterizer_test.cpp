@@ -138,6 +138,28 @@ TEST_F(RasterTest, HatchClearAndTranslucentRect) {
     EXPECT_EQ(P(29, 25), BLANCO_565);
 }
 
+// A rectangle wholly outside the clip, on any side or across a corner, leaves every pixel: the
+// fill, the translucent fill and the gradient alike.
+TEST_F(RasterTest, RectanglesOutsideTheClipDrawNothing) {
+    const TRectIG clip{10, 8, 40, 30};
+    const TRectIG fuera[] = {{50, 10, 60, 20}, {40, 10, 45, 20}, {12, 30, 20, 34}, {12, 35, 20, 44},
+                             {0, 10, 10, 20},  {12, 0, 20, 8},   {40, 30, 50, 40}, {-30, -30, -5, -5}};
+    for (const TRectIG& f : fuera) {
+        SCOPED_TRACE(testing::Message() << f.left << "," << f.top << "," << f.right << "," << f.bottom);
+        Llena(0);
+        r.SetClipRect(clip);
+        r.FillRect(f, BLANCO_565);
+        r.SetBrushColor(TColorIG(255, 255, 255));
+        r.RectangleA(f, 128);
+        r.RectangleGradient(f, 0, TColorIG(255, 255, 255), TColorIG(255, 0, 0));
+        r.RectangleGradient(f, 1, TColorIG(255, 255, 255), TColorIG(255, 0, 0));
+        int tintados = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) tintados += P(x, y) != 0;
+        EXPECT_EQ(tintados, 0);
+    }
+}
+
 TEST_F(RasterTest, GradientSpreadsOverVisibleRows) {
     r.SetClipRect({0, 0, W, 4});
     r.RectangleGradient({0, 0, 10, 8}, 0, TColorIG(0, 0, 0), TColorIG(0, 255, 0));

@@ -72,9 +72,13 @@ bool Busca_Directo(const DString& nombre, TStringNomFitx& hallado) {
     return false;
 }
 
-// The same file name in the sub-folders, depth first, never through a folder link.
-bool Busca_En_Subcarpetas(const DString& carpeta, const char* hoja, int profundidad, TStringNomFitx& hallado) {
-    if (profundidad > kProfundidadTeselas) return false;
+// The same file name in the sub-folders, depth first, never through a folder link; at most
+// 'carpetas' folders are read, so that a pattern naming a folder high in the file system (the
+// root, a home) answers in a moment instead of walking all that lies below it.
+bool Busca_En_Subcarpetas(const DString& carpeta, const char* hoja, int profundidad, int& carpetas,
+                          TStringNomFitx& hallado) {
+    if (profundidad > kProfundidadTeselas || carpetas <= 0) return false;
+    --carpetas;
     std::vector<plat::TEntradaCarpeta> entradas;
     if (!plat::Lista_Carpeta(carpeta.IsEmpty() ? "." : carpeta.c_str(), entradas)) return false;
     for (const plat::TEntradaCarpeta& e : entradas) {
@@ -84,7 +88,8 @@ bool Busca_En_Subcarpetas(const DString& carpeta, const char* hoja, int profundi
         DString nombre = sub;
         nombre << "/" << hoja;
         if (Busca_Directo(nombre, hallado)) return true;
-        if (Busca_En_Subcarpetas(sub, hoja, profundidad + 1, hallado)) return true;
+        if (Busca_En_Subcarpetas(sub, hoja, profundidad + 1, carpetas, hallado)) return true;
+        if (carpetas <= 0) return false;
     }
     return false;
 }
@@ -92,7 +97,8 @@ bool Busca_En_Subcarpetas(const DString& carpeta, const char* hoja, int profundi
 bool Busca_Con_Subcarpetas(const DString& nombre, TStringNomFitx& hallado) {
     if (Busca_Directo(nombre, hallado)) return true;
     TStringNomFitx n(nombre);
-    return Busca_En_Subcarpetas(n.npath(), n.nom_fitx_ext(), 1, hallado);
+    int carpetas = kMaxCarpetasTeselas;
+    return Busca_En_Subcarpetas(n.npath(), n.nom_fitx_ext(), 1, carpetas, hallado);
 }
 
 // The configured map folders when there is more than one.

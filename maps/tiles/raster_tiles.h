@@ -118,5 +118,7 @@ private:
 
 // The most levels down a tile's folder that the search for a moved tile goes.
 constexpr int kProfundidadTeselas = 8;
+// Folders read at most when one tile is looked for in the sub-folders.
+constexpr int kMaxCarpetasTeselas = 256;
 // The most names Lista_Tiles gives.
 constexpr int kMaxListaTeselas = 500;

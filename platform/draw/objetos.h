@@ -81,6 +81,9 @@ TObjetoDibujo* Fuente_Crea(const LOGFONTW& lf);
 bool Objeto_Borra(TObjetoDibujo* o);
 // Objects alive (created and not deleted), for leak checks.
 int Objetos_Vivos();
+// FreeType faces open for the fonts alive: one per file, face index, height, angle and lines, however
+// many font objects and face names come to it.
+int Fuentes_Caras_Abiertas();
 
 // Selects a pen, brush or font and returns the one of the same kind it replaces (the context's
 // default the first time); null, with the error code set, for a null context or object.

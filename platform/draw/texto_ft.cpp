@@ -23,8 +23,11 @@ struct TGlifoFT {
     std::vector<uint8_t> cobertura;
 };
 
+// A face at one size with its glyphs. Font objects whose records come to the same file, face index,
+// height, angle and lines share one, so that many names and records for one font open it once.
 struct TFuenteFT {
     FT_Face face = nullptr;
+    int usos = 0;  // font objects holding it
     std::unordered_map<char32_t, TGlifoFT> glifos;
     int ascenso = 0;   // pixels above the baseline
     int descenso = 0;  // pixels below it
@@ -78,6 +81,14 @@ FcConfig* Config() {
 std::map<std::tuple<std::string, bool, bool>, std::pair<std::string, int>>& Cache_Ficheros() {
     static std::map<std::tuple<std::string, bool, bool>, std::pair<std::string, int>> cache;
     return cache;
+}
+
+// The loaded faces by file, face index, height, escapement, underline and strike-out. Never
+// destroyed: fonts held by other globals are freed after this file's statics are gone.
+using TClaveFuente = std::tuple<std::string, int, int, int, bool, bool>;
+std::map<TClaveFuente, TFuenteFT*>& Fuentes_Cargadas() {
+    static auto* const f = new std::map<TClaveFuente, TFuenteFT*>();
+    return *f;
 }
 
 // The font files the program registered, in order.
@@ -387,9 +398,17 @@ bool Fuente_Carga(TObjetoDibujo& o) {
     int indice = 0;
     const bool negrita = o.lf.lfWeight >= 600, cursiva = o.lf.lfItalic != 0;
     if (!Busca_Fichero(Cara_UTF8(o.lf.lfFaceName), negrita, cursiva, fichero, indice)) return false;
+    const int h = o.lf.lfHeight;
+    const TClaveFuente clave(fichero, indice, h, o.lf.lfEscapement, o.lf.lfUnderline != 0, o.lf.lfStrikeOut != 0);
+    auto& cargadas = Fuentes_Cargadas();
+    auto it = cargadas.find(clave);
+    if (it != cargadas.end()) {
+        ++it->second->usos;
+        o.ft = it->second;
+        return true;
+    }
     FT_Face face = nullptr;
     if (plat::FreeType().FT_New_Face(lib, fichero.c_str(), indice, &face) != 0) return false;
-    const int h = o.lf.lfHeight;
     FT_Error e;
     if (h > 0) {
         FT_Size_RequestRec req{FT_SIZE_REQUEST_TYPE_CELL, 0, static_cast<FT_Long>(h) << 6, 0, 0};
@@ -412,6 +431,8 @@ bool Fuente_Carga(TObjetoDibujo& o) {
     if (face->units_per_EM > 0)
         f->grosor_linea = std::max(1, static_cast<int>(std::lround(static_cast<double>(face->underline_thickness) *
                                                                    face->size->metrics.y_ppem / face->units_per_EM)));
+    f->usos = 1;
+    cargadas.emplace(clave, f);
     o.ft = f;
     return true;
 }
@@ -419,9 +440,22 @@ bool Fuente_Carga(TObjetoDibujo& o) {
 void Fuente_Libera(TObjetoDibujo& o) {
     if (!o.ft) return;
     std::lock_guard<std::mutex> l(Cerrojo());
-    plat::FreeType().FT_Done_Face(o.ft->face);
-    delete o.ft;
+    TFuenteFT* f = o.ft;
     o.ft = nullptr;
+    if (--f->usos > 0) return;
+    auto& cargadas = Fuentes_Cargadas();
+    for (auto it = cargadas.begin(); it != cargadas.end(); ++it)
+        if (it->second == f) {
+            cargadas.erase(it);
+            break;
+        }
+    plat::FreeType().FT_Done_Face(f->face);
+    delete f;
+}
+
+int Fuentes_Caras_Abiertas() {
+    std::lock_guard<std::mutex> l(Cerrojo());
+    return static_cast<int>(Fuentes_Cargadas().size());
 }
 
 bool Contexto_Mide_Texto(TContexto* dc, const char16_t* t, int n, int32_t& ancho, int32_t& alto) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/draw/dibujo.h"
 #include "platform/draw/objetos.h"
@@ -310,4 +311,43 @@ TEST(ObjetosDibujo, AStretchFarLargerThanTheSurfaceDrawsOnlyWhatLandsOnIt) {
     // Mirrored the same way.
     ASSERT_TRUE(Contexto_Copia_Estirada(d.dc(), 0, 0, enorme, enorme, o.dc(), 2, 2, -2, -2));
     EXPECT_EQ(d.P(5, 5), kAzul & 0xf8f8f8);
+}
+
+// Names the system does not know all come to its default font: the fonts of a skin's many names
+// and of the records a page reads open that face once per size, and a font freed leaves the
+// others that share its face drawing.
+TEST(ObjetosDibujo, FontsThatComeToOneFileAndSizeShareOneFace) {
+    Lienzo l(120, 40);
+    const int caras = Fuentes_Caras_Abiertas();
+    std::vector<TObjetoDibujo*> fuentes;
+    for (int i = 0; i < 300; ++i) {
+        const std::u16string cara = u"No such face " + std::u16string(1, char16_t(u'A' + i % 26)) +
+                                    std::u16string(1, char16_t(u'a' + i / 26));
+        TObjetoDibujo* f = Fuente_Crea(Fuente(cara.c_str(), -16));
+        ASSERT_NE(f, nullptr);
+        fuentes.push_back(f);
+    }
+    EXPECT_EQ(Fuentes_Caras_Abiertas(), caras + 1);
+    TObjetoDibujo* otra = Fuente_Crea(Fuente(u"No such face", -20));
+    ASSERT_NE(otra, nullptr);
+    EXPECT_EQ(Fuentes_Caras_Abiertas(), caras + 2);
+
+    const std::u16string t = u"Shared";
+    int32_t w0 = 0, h0 = 0, w1 = 0, h1 = 0;
+    TObjetoDibujo* antes = Contexto_Selecciona_Objeto(l.dc(), fuentes.front());
+    ASSERT_TRUE(Contexto_Mide_Texto(l.dc(), t.data(), int(t.size()), w0, h0));
+    Contexto_Selecciona_Objeto(l.dc(), antes);
+    for (size_t i = 0; i + 1 < fuentes.size(); ++i) EXPECT_TRUE(Objeto_Borra(fuentes[i]));
+    EXPECT_EQ(Fuentes_Caras_Abiertas(), caras + 2);
+    antes = Contexto_Selecciona_Objeto(l.dc(), fuentes.back());
+    ASSERT_TRUE(Contexto_Mide_Texto(l.dc(), t.data(), int(t.size()), w1, h1));
+    EXPECT_EQ(w1, w0);
+    EXPECT_EQ(h1, h0);
+    Contexto_Pon_Modo_Fondo(l.dc(), FONDO_TRANSPARENTE);
+    Contexto_TextOut(l.dc(), 4, 4, t.data(), int(t.size()));
+    EXPECT_GT(l.Tintados(0, 0, 120, 40), 0);
+    Contexto_Selecciona_Objeto(l.dc(), antes);
+    EXPECT_TRUE(Objeto_Borra(fuentes.back()));
+    EXPECT_TRUE(Objeto_Borra(otra));
+    EXPECT_EQ(Fuentes_Caras_Abiertas(), caras);
 }

@@ -1,11 +1,14 @@
 // QuorvPlugIn_PNG: the image plug-in. It serves PNG and JPEG pictures to the engine as plug-in
-// rasters (the whole picture decoded once per opened raster, zones scaled into the host's bitmap)
-// and writes PNG pictures. It uses libpng and libjpeg and nothing of the engine; only the entry
+// rasters (the whole picture decoded once per opened raster, zones scaled into the host's bitmap;
+// a JPEG too large to be held whole keeps its bytes and decodes for each zone only the rows and
+// columns it covers, at the smallest of libjpeg's scales that the zone's reduction allows) and
+// writes PNG pictures. It uses libpng and libjpeg and nothing of the engine; only the entry
 // points of the plug-in contract are exported, and no exception leaves them.
 #include <cstddef>
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 #include <fcntl.h>
@@ -34,14 +37,28 @@ constexpr int64_t kLadoMaximo = 32768;
 constexpr int64_t kPixelesMaximos = int64_t(1) << 28;
 // Pictures above this size are served through the engine's cell cache.
 constexpr int64_t kPixelesEnteros = int64_t(4) << 20;
+// A JPEG up to this size is decoded whole by the first zone at full size and kept; a larger one, and
+// every reduced zone of a JPEG not yet decoded, decodes only the zone's window.
+constexpr int64_t kPixelesJPEGEnteros = int64_t(16) << 20;
 
 std::string g_carpeta_temporal;
 
-// A decoded picture: 8-bit RGB or RGBA, top row first.
+// A decoded picture: 8-bit RGB or RGBA, top row first. A large JPEG holds its compressed bytes
+// and no pixels until a zone at full size asks for them; the cell loaders may ask at once.
 struct TImagen {
     int ancho = 0, alto = 0, canales = 3;
     std::vector<uint8_t> px;
+    std::vector<uint8_t> jpeg;
+    std::mutex cerrojo;  // guards px of a JPEG decoded on demand
     const uint8_t* Pixel(int x, int y) const { return px.data() + (size_t(y) * size_t(ancho) + size_t(x)) * canales; }
+};
+
+// Decoded pixels for a zone: 'im' holds the picture's pixels from (ox, oy) on at 1/escala of its
+// size, inside a picture of ancho x alto full-size pixels.
+struct TVista {
+    const TImagen* im = nullptr;
+    int ox = 0, oy = 0, escala = 1;
+    int ancho = 0, alto = 0;
 };
 
 void Mensaje(TCallbackTexto* m, const char* texto) {
@@ -142,7 +159,15 @@ void Error_JPEG(j_common_ptr c) {
 
 void Aviso_JPEG(j_common_ptr, int) {}
 
-bool Decodifica_JPEG(const uint8_t* datos, size_t n, TImagen& im, std::string& error) {
+// Pictures that would take more memory than this while decoding (a progressive picture keeps all
+// its coefficients) are refused by libjpeg with its own message.
+constexpr long kMemoriaJPEG = 256L << 20;
+
+// Decodes rows [y0, y1) and columns [x0, x1) (full-size pixels, clipped to the picture) at 1/escala
+// (1, 2, 4 or 8) into 'parte'; ox and oy receive the scaled position of its first pixel, which
+// libjpeg may move left to a block's edge. With 'solo_cabecera' only the header is read and checked.
+bool Decodifica_JPEG(const uint8_t* datos, size_t n, int escala, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                     bool solo_cabecera, TImagen& parte, int& ox, int& oy, std::string& error) {
     jpeg_decompress_struct c;
     TErrorJPEG err;
     c.err = jpeg_std_error(&err.mgr);
@@ -150,10 +175,15 @@ bool Decodifica_JPEG(const uint8_t* datos, size_t n, TImagen& im, std::string& e
     err.mgr.emit_message = Aviso_JPEG;
     jpeg_create_decompress(&c);
     if (setjmp(err.salto)) {
+        const int codigo = err.mgr.msg_code;
         jpeg_destroy_decompress(&c);
-        error = std::string("Error reading the JPEG image: ") + err.texto;
+        if (codigo == JERR_NO_BACKING_STORE || codigo == JERR_OUT_OF_MEMORY)
+            error = "The JPEG image needs more than 256 MB to decode (a progressive picture this large cannot be read)";
+        else
+            error = std::string("Error reading the JPEG image: ") + err.texto;
         return false;
     }
+    c.mem->max_memory_to_use = kMemoriaJPEG;
     jpeg_mem_src(&c, datos, static_cast<unsigned long>(n));
     jpeg_read_header(&c, TRUE);
     if (c.jpeg_color_space == JCS_CMYK || c.jpeg_color_space == JCS_YCCK) {
@@ -167,23 +197,52 @@ bool Decodifica_JPEG(const uint8_t* datos, size_t n, TImagen& im, std::string& e
         return false;
     }
     c.out_color_space = JCS_RGB;
+    c.scale_num = 1;
+    c.scale_denom = static_cast<unsigned>(escala);
+    parte.ancho = int(c.image_width);
+    parte.alto = int(c.image_height);
+    parte.canales = 3;
+    if (solo_cabecera) {
+        jpeg_destroy_decompress(&c);
+        return true;
+    }
     jpeg_start_decompress(&c);
     if (c.output_components != 3) {
         jpeg_destroy_decompress(&c);
         error = "Unsupported JPEG colour space";
         return false;
     }
-    im.ancho = int(c.output_width);
-    im.alto = int(c.output_height);
-    im.canales = 3;
-    im.px.assign(size_t(im.ancho) * im.alto * 3, 0);
-    while (c.output_scanline < c.output_height) {
-        JSAMPROW fila = im.px.data() + size_t(c.output_scanline) * im.ancho * 3;
+    const int64_t w = c.output_width, h = c.output_height;
+    auto recorta = [](int64_t v, int64_t a, int64_t b) { return v < a ? a : (v > b ? b : v); };
+    int64_t sx0 = recorta(x0 / escala, 0, w - 1), sy0 = recorta(y0 / escala, 0, h - 1);
+    int64_t sx1 = recorta((x1 + escala - 1) / escala, sx0 + 1, w), sy1 = recorta((y1 + escala - 1) / escala, sy0 + 1, h);
+    JDIMENSION xoff = JDIMENSION(sx0), ancho = JDIMENSION(sx1 - sx0);
+    if (ancho < c.output_width) jpeg_crop_scanline(&c, &xoff, &ancho);
+    if (sy0 > 0) jpeg_skip_scanlines(&c, JDIMENSION(sy0));
+    ox = int(xoff);
+    oy = int(c.output_scanline);
+    parte.ancho = int(c.output_width);
+    parte.alto = int(sy1 - oy);
+    parte.px.assign(size_t(parte.ancho) * size_t(parte.alto) * 3, 0);
+    while (c.output_scanline < JDIMENSION(sy1)) {
+        JSAMPROW fila = parte.px.data() + size_t(c.output_scanline - JDIMENSION(oy)) * size_t(parte.ancho) * 3;
         if (jpeg_read_scanlines(&c, &fila, 1) != 1) break;
     }
-    jpeg_finish_decompress(&c);
+    // Rows below the window are never decoded.
+    jpeg_abort_decompress(&c);
     jpeg_destroy_decompress(&c);
     return true;
+}
+
+// A JPEG held whole when it is small enough; a larger one keeps its bytes for its zones.
+bool Decodifica_JPEG(const uint8_t* datos, size_t n, TImagen& im, std::string& error) {
+    int ox = 0, oy = 0;
+    if (!Decodifica_JPEG(datos, n, 1, 0, 0, 0, 0, true, im, ox, oy, error)) return false;
+    if (int64_t(im.ancho) * im.alto > kPixelesEnteros) {
+        im.jpeg.assign(datos, datos + n);
+        return true;
+    }
+    return Decodifica_JPEG(datos, n, 1, 0, 0, im.ancho, im.alto, false, im, ox, oy, error);
 }
 
 // ---- the picture's bytes --------------------------------------------------------------------------
@@ -241,57 +300,76 @@ bool Decodifica(const char* nombre, TImagen& im, std::string& error) {
 // ---- zones ----------------------------------------------------------------------------------------
 
 // Box filter: each target pixel is the rounded mean of the source pixels it covers.
-void Reduce(const TImagen& im, int l, int t, int zw, int zh, int dw, int dh, uint8_t* filas, int bytes_fila) {
+void Reduce(const TVista& v, int l, int t, int zw, int zh, int dw, int dh, uint8_t* filas, int bytes_fila) {
+    const TImagen& im = *v.im;
     const int ch = im.canales;
+    const int64_t s = v.escala;
     for (int y = 0; y < dh; ++y) {
         int64_t y0 = t + int64_t(y) * zh / dh, y1 = t + int64_t(y + 1) * zh / dh;
         if (y1 <= y0) y1 = y0 + 1;
         if (y0 < 0) y0 = 0;
-        if (y1 > im.alto) y1 = im.alto;
+        if (y1 > v.alto) y1 = v.alto;
+        // The rows of the decoded pixels that the full-size rows fall in.
+        int64_t py0 = y0 / s - v.oy, py1 = (y1 + s - 1) / s - v.oy;
+        if (py0 < 0) py0 = 0;
+        if (py1 > im.alto) py1 = im.alto;
         uint8_t* d = filas + int64_t(y) * bytes_fila;
         for (int x = 0; x < dw; ++x, d += ch) {
             int64_t x0 = l + int64_t(x) * zw / dw, x1 = l + int64_t(x + 1) * zw / dw;
             if (x1 <= x0) x1 = x0 + 1;
             if (x0 < 0) x0 = 0;
-            if (x1 > im.ancho) x1 = im.ancho;
+            if (x1 > v.ancho) x1 = v.ancho;
             if (x0 >= x1 || y0 >= y1) continue;
-            uint64_t s[4] = {0, 0, 0, 0};
-            uint64_t k = uint64_t(x1 - x0) * uint64_t(y1 - y0);
-            for (int64_t yy = y0; yy < y1; ++yy) {
-                const uint8_t* p = im.Pixel(int(x0), int(yy));
-                for (int64_t xx = x0; xx < x1; ++xx, p += ch)
-                    for (int c = 0; c < ch; ++c) s[c] += p[c];
+            int64_t px0 = x0 / s - v.ox, px1 = (x1 + s - 1) / s - v.ox;
+            if (px0 < 0) px0 = 0;
+            if (px1 > im.ancho) px1 = im.ancho;
+            if (px0 >= px1 || py0 >= py1) continue;
+            uint64_t suma[4] = {0, 0, 0, 0};
+            uint64_t k = uint64_t(px1 - px0) * uint64_t(py1 - py0);
+            for (int64_t yy = py0; yy < py1; ++yy) {
+                const uint8_t* p = im.Pixel(int(px0), int(yy));
+                for (int64_t xx = px0; xx < px1; ++xx, p += ch)
+                    for (int c = 0; c < ch; ++c) suma[c] += p[c];
             }
             // RGB(A) in, BGR(A) out.
-            d[0] = uint8_t((s[2] + k / 2) / k);
-            d[1] = uint8_t((s[1] + k / 2) / k);
-            d[2] = uint8_t((s[0] + k / 2) / k);
-            if (ch == 4) d[3] = uint8_t((s[3] + k / 2) / k);
+            d[0] = uint8_t((suma[2] + k / 2) / k);
+            d[1] = uint8_t((suma[1] + k / 2) / k);
+            d[2] = uint8_t((suma[0] + k / 2) / k);
+            if (ch == 4) d[3] = uint8_t((suma[3] + k / 2) / k);
         }
     }
 }
 
 // Bilinear enlargement over pixel centres; target pixels whose centre falls outside the picture stay 0.
-void Amplia(const TImagen& im, int l, int t, int zw, int zh, int dw, int dh, uint8_t* filas, int bytes_fila) {
+// The view is at full size (escala 1) and holds the pixels next to every centre asked for.
+void Amplia(const TVista& vista, int l, int t, int zw, int zh, int dw, int dh, uint8_t* filas, int bytes_fila) {
+    const TImagen& im = *vista.im;
     const int ch = im.canales;
+    auto pixel = [&](int x, int y) {
+        x -= vista.ox;
+        y -= vista.oy;
+        x = x < 0 ? 0 : (x >= im.ancho ? im.ancho - 1 : x);
+        y = y < 0 ? 0 : (y >= im.alto ? im.alto - 1 : y);
+        return im.Pixel(x, y);
+    };
     for (int y = 0; y < dh; ++y) {
         double cy = t + (y + 0.5) * zh / dh;
         uint8_t* d = filas + int64_t(y) * bytes_fila;
-        if (cy < 0 || cy >= im.alto) continue;
+        if (cy < 0 || cy >= vista.alto) continue;
         double v = cy - 0.5;
         if (v < 0) v = 0;
-        if (v > im.alto - 1) v = im.alto - 1;
-        int y0 = int(v), y1 = y0 + 1 < im.alto ? y0 + 1 : y0;
+        if (v > vista.alto - 1) v = vista.alto - 1;
+        int y0 = int(v), y1 = y0 + 1 < vista.alto ? y0 + 1 : y0;
         double fy = v - y0;
         for (int x = 0; x < dw; ++x, d += ch) {
             double cx = l + (x + 0.5) * zw / dw;
-            if (cx < 0 || cx >= im.ancho) continue;
+            if (cx < 0 || cx >= vista.ancho) continue;
             double u = cx - 0.5;
             if (u < 0) u = 0;
-            if (u > im.ancho - 1) u = im.ancho - 1;
-            int x0 = int(u), x1 = x0 + 1 < im.ancho ? x0 + 1 : x0;
+            if (u > vista.ancho - 1) u = vista.ancho - 1;
+            int x0 = int(u), x1 = x0 + 1 < vista.ancho ? x0 + 1 : x0;
             double fx = u - x0;
-            const uint8_t *a = im.Pixel(x0, y0), *b = im.Pixel(x1, y0), *c = im.Pixel(x0, y1), *e = im.Pixel(x1, y1);
+            const uint8_t *a = pixel(x0, y0), *b = pixel(x1, y0), *c = pixel(x0, y1), *e = pixel(x1, y1);
             uint8_t out[4] = {0, 0, 0, 0};
             for (int k = 0; k < ch; ++k) {
                 double s = (a[k] * (1 - fx) + b[k] * fx) * (1 - fy) + (c[k] * (1 - fx) + e[k] * fx) * fy;
@@ -428,7 +506,7 @@ EXPORTA int32_t QuorvPlugIn_Abre_Zona(TInfoRasterPlugIn* raster, int32_t izq, in
             Mensaje(mensaje, "Invalid zone request");
             return 0;
         }
-        const TImagen& im = *static_cast<const TImagen*>(raster->handle);
+        TImagen& im = *static_cast<TImagen*>(raster->handle);
         int64_t zw = int64_t(der) - izq, zh = int64_t(abajo) - arriba;
         int dw = *ancho, dh = *alto < 0 ? -*alto : *alto;
         if (zw < 1 || zh < 1 || zw > INT32_MAX / 2 || zh > INT32_MAX / 2 || !Lado_Valido(dw, dh)) {
@@ -446,10 +524,48 @@ EXPORTA int32_t QuorvPlugIn_Abre_Zona(TInfoRasterPlugIn* raster, int32_t izq, in
             return 0;
         }
         for (int y = 0; y < dh; ++y) std::memset(zona->filas + int64_t(y) * zona->bytes_fila, 0, size_t(dw) * im.canales);
-        if (dw <= zw && dh <= zh)
-            Reduce(im, izq, arriba, int(zw), int(zh), dw, dh, zona->filas, zona->bytes_fila);
+        const bool reduce = dw <= zw && dh <= zh;
+        TVista vista;
+        vista.im = &im;
+        vista.ancho = im.ancho;
+        vista.alto = im.alto;
+        TImagen parte;
+        if (!im.jpeg.empty()) {
+            // Only the zone's rows and columns (one more each side for the enlargement's
+            // neighbours), at the smallest scale that still gives each target pixel its own.
+            int escala = 1;
+            if (reduce)
+                while (escala < 8 && zw / dw >= 2 * escala && zh / dh >= 2 * escala) escala *= 2;
+            std::string error;
+            bool entera = false;
+            {
+                std::lock_guard<std::mutex> l(im.cerrojo);
+                entera = !im.px.empty();
+                if (!entera && escala == 1 && int64_t(im.ancho) * im.alto <= kPixelesJPEGEnteros) {
+                    int ox = 0, oy = 0;
+                    if (!Decodifica_JPEG(im.jpeg.data(), im.jpeg.size(), 1, 0, 0, im.ancho, im.alto, false, im, ox, oy,
+                                         error)) {
+                        im.px.clear();
+                        Mensaje(mensaje, error.c_str());
+                        return 0;
+                    }
+                    entera = true;
+                }
+            }
+            if (!entera) {
+                if (!Decodifica_JPEG(im.jpeg.data(), im.jpeg.size(), escala, int64_t(izq) - 1, int64_t(arriba) - 1,
+                                     int64_t(der) + 1, int64_t(abajo) + 1, false, parte, vista.ox, vista.oy, error)) {
+                    Mensaje(mensaje, error.c_str());
+                    return 0;
+                }
+                vista.im = &parte;
+                vista.escala = escala;
+            }
+        }
+        if (reduce)
+            Reduce(vista, izq, arriba, int(zw), int(zh), dw, dh, zona->filas, zona->bytes_fila);
         else
-            Amplia(im, izq, arriba, int(zw), int(zh), dw, dh, zona->filas, zona->bytes_fila);
+            Amplia(vista, izq, arriba, int(zw), int(zh), dw, dh, zona->filas, zona->bytes_fila);
         *ancho = dw;
         *alto = -dh;
         return QUORV_ZONA_ENTREGADA;

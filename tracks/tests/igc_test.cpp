@@ -272,6 +272,39 @@ TEST_F(IGC, OtherRecordersLogsAreWrittenBackByteForByte) {
     EXPECT_NE(nuevo.find("HFXYZSomething:odd\r\n"), std::string::npos);  // kept H lines stay
 }
 
+// A copy of the whole log keeps it unchanged, so it keeps the other recorder's G lines and writes
+// the log back as it came; a copy of part of it is another log, and says it has no record.
+TEST_F(IGC, AWholeCopyOfAnotherRecordersLogKeepsItsGLinesAndAPartialOneIsUnsigned) {
+    const std::string original =
+        "AXYZ123 other recorder\r\nHFDTE150323\r\nHFPLTPILOT:Bru\r\n"
+        "B1000004130000N00206000EA0000001000\r\nB1000104130600N00206600EA0000001010\r\n"
+        "B1000204130900N00206900EA0000001020\r\nGABCDEF0123456789\r\nG0123456789ABCDEF\r\n";
+    const std::string f = Ruta("firmado.igc");
+    Escribe(f, original);
+    TVolGPS v;
+    ASSERT_TRUE(Lee(v, f));
+    ASSERT_EQ(v.Tipo_Firma(), 2);
+
+    TVolGPS entera;
+    ASSERT_TRUE(v.Clonate(TOG_Track, &entera));
+    EXPECT_EQ(entera.Tipo_Firma(), 2);
+    EXPECT_TRUE(entera.Tiene_Firma());
+    const std::string f2 = Ruta("copia.igc");
+    ASSERT_TRUE(Guarda(entera, f2));
+    EXPECT_EQ(Contenido(f2), original);
+
+    TVolGPS parte;
+    parte.Copia_De(v, 1, 2);
+    EXPECT_EQ(parte.Tipo_Firma(), 0);
+    EXPECT_FALSE(parte.Tiene_Firma());
+    const std::string f3 = Ruta("parte.igc");
+    ASSERT_TRUE(Guarda(parte, f3));
+    const std::string escrita = Contenido(f3);
+    EXPECT_EQ(escrita.find("\r\nG"), std::string::npos);
+    EXPECT_EQ(escrita.find("B100000"), std::string::npos);
+    EXPECT_NE(escrita.find("B100010"), std::string::npos);
+}
+
 TEST_F(IGC, HeaderOnlyStopsAtTheBox) {
     TVolGPS v;
     Tres_Puntos(v);

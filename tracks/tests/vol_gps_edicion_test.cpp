@@ -203,8 +203,10 @@ TEST_F(EdicionTrack, CutAndCopyWithSecurityRecord) {
     ajeno.Firma_Presente = 1;
     ajeno.Registro_G = "GABCDEF";
     TVolGPS copia2;
+    copia2.Copia_De(ajeno, 0, 0);
+    EXPECT_EQ(copia2.Tipo_Firma(), 0) << "a foreign record is not carried to a part of the log";
     copia2.Copia_De(ajeno, 0, 1);
-    EXPECT_EQ(copia2.Tipo_Firma(), 0) << "a foreign record is not carried";
+    EXPECT_EQ(copia2.Tipo_Firma(), 2) << "a copy of the whole log keeps its foreign record";
 
     v.Borra_Inicio(1);
     EXPECT_EQ(v.Puntos.Num_Elem(), 3);

@@ -333,3 +333,116 @@ TEST_F(ImagenPlugIn, LargePicturesAreServedThroughTheCellCache) {
         }
     EXPECT_EQ(diferentes, 0);
 }
+
+// A JPEG above the size held whole: a zone at full size is the picture's own pixels from the rows
+// and columns decoded for it, and a zone reduced eightfold is libjpeg's eighth-size picture.
+TEST_F(ImagenPlugIn, ALargeJpegsZonesEqualDjpegAtFullAndEighthSize) {
+    const int w = 2600, h = 1704;  // above 4 megapixels, both sides multiples of 8
+    std::vector<uint8_t> px;
+    px.reserve(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 3; ++k) px.push_back(uint8_t(Muestra(x / 5, y / 3, k, 255)));
+    std::string f = Fichero("ancha.jpg");
+    ASSERT_TRUE(Escribe_JPEG_Prueba(f, w, h, 3, px));
+    int estado;
+    std::string s = Ejecuta("djpeg -pnm -outfile " + f + ".ppm " + f + " && djpeg -scale 1/8 -pnm -outfile " + f +
+                                ".8.ppm " + f,
+                            estado);
+    ASSERT_EQ(estado, 0) << "djpeg (libjpeg-turbo-progs) is needed to judge the JPEG zones: " << s;
+    TPNM entera, octavo;
+    ASSERT_TRUE(Lee_PNM(f + ".ppm", entera));
+    ASSERT_TRUE(Lee_PNM(f + ".8.ppm", octavo));
+    ASSERT_EQ(octavo.w, w / 8);
+    ASSERT_EQ(octavo.h, h / 8);
+
+    struct TCaso {
+        TRectIG origen, destino;
+        const TPNM& ref;
+        int escala;
+    };
+    const TCaso casos[] = {{TRectIG(1003, 301, 1300, 520), TRectIG(0, 0, 297, 219), entera, 1},
+                           {TRectIG(2500, 1600, 2600, 1704), TRectIG(0, 0, 100, 104), entera, 1},
+                           {TRectIG(0, 0, w, h), TRectIG(0, 0, w / 8, h / 8), octavo, 8}};
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.origen.left);
+        TVisorPlugInRasters fuente;
+        DString error;
+        ASSERT_TRUE(fuente.Abre(f.c_str(), &error, 1, nullptr)) << error;
+        EXPECT_FALSE(fuente.Cabe_Entero());
+        TDibIG zona;
+        TParamsSubTDib p;
+        p.dib = &zona;
+        p.multithread = 0;
+        ASSERT_TRUE(fuente.Lee_Zona_Ex(c.origen, c.destino, p)) << p.error;
+        const int zw = c.destino.right, zh = c.destino.bottom;
+        ASSERT_EQ(zona.Width(), zw);
+        int diferentes = 0;
+        for (int y = 0; y < zh; ++y)
+            for (int x = 0; x < zw; ++x) {
+                const int sx = c.origen.left / c.escala + x, sy = c.origen.top / c.escala + y;
+                for (int k = 0; k < 3; ++k) diferentes += Canal(zona, x, y, k) != c.ref.v[(size_t(sy) * c.ref.w + sx) * 3 + k];
+            }
+        EXPECT_EQ(diferentes, 0);
+        fuente.Cierra();
+    }
+}
+
+namespace {
+
+// A 16 x 16 grey JPEG whose frame header then declares w x h pixels.
+void Escribe_JPEG_Declarada(const std::string& f, int w, int h, bool progresivo) {
+    std::vector<uint8_t> px(16 * 16 * 3, 128);
+    ASSERT_TRUE(Escribe_JPEG_Prueba(f, 16, 16, 3, px, progresivo));
+    std::ifstream e(f, std::ios::binary);
+    std::string b((std::istreambuf_iterator<char>(e)), {});
+    e.close();
+    const size_t sof = b.find(progresivo ? "\xFF\xC2" : "\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    b[sof + 5] = char(h >> 8);
+    b[sof + 6] = char(h & 0xFF);
+    b[sof + 7] = char(w >> 8);
+    b[sof + 8] = char(w & 0xFF);
+    std::ofstream(f, std::ios::binary) << b;
+}
+
+}  // namespace
+
+// A few hundred bytes that declare 32513 x 1536 pixels: opened, and a zone of the whole picture
+// reduced to a thumbnail is answered from an eighth-size decode of the rows there are.
+TEST_F(ImagenPlugIn, AJpegDeclaringAHugePictureInAFewBytesAnswersAThumbnail) {
+    std::string f = Fichero("declarada.jpg");
+    Escribe_JPEG_Declarada(f, 32513, 1536, false);
+    if (HasFatalFailure()) return;
+    TVisorPlugInRasters fuente;
+    DString error;
+    ASSERT_TRUE(fuente.Abre(f.c_str(), &error, 1, nullptr)) << error;
+    EXPECT_EQ(fuente.ancho, 32513);
+    TDibIG zona;
+    TParamsSubTDib p;
+    p.dib = &zona;
+    p.multithread = 0;
+    ASSERT_TRUE(fuente.Lee_Zona_Ex(TRectIG(0, 0, 32513, 1536), TRectIG(0, 0, 16, 16), p)) << p.error;
+    EXPECT_EQ(zona.Width(), 16);
+    // The rows the data hold are the grey written; libjpeg fills the missing ones.
+    EXPECT_NEAR(Canal(zona, 0, 0, 0), 128, 2);
+    fuente.Cierra();
+}
+
+// A progressive picture keeps every coefficient while it decodes: one declaring 32768 x 8192
+// pixels would take more than a gigabyte, and its zone is refused with the reason.
+TEST_F(ImagenPlugIn, AProgressiveJpegTooLargeToDecodeIsRefusedWithTheReason) {
+    std::string f = Fichero("progresiva.jpg");
+    Escribe_JPEG_Declarada(f, 32768, 8192, true);
+    if (HasFatalFailure()) return;
+    TVisorPlugInRasters fuente;
+    DString error;
+    ASSERT_TRUE(fuente.Abre(f.c_str(), &error, 1, nullptr)) << error;
+    TDibIG zona;
+    TParamsSubTDib p;
+    p.dib = &zona;
+    p.multithread = 0;
+    EXPECT_FALSE(fuente.Lee_Zona_Ex(TRectIG(0, 0, 32768, 8192), TRectIG(0, 0, 64, 16), p));
+    EXPECT_NE(p.error.strstr("needs more than 256 MB"), -1) << p.error;
+    fuente.Cierra();
+}

@@ -100,7 +100,8 @@ inline bool Escribe_PNG_Prueba(const std::string& f, int w, int h, int tipo, int
 }
 
 // Writes a JPEG of 1, 3 or 4 (CMYK) components at quality 90.
-inline bool Escribe_JPEG_Prueba(const std::string& f, int w, int h, int componentes, const std::vector<uint8_t>& px) {
+inline bool Escribe_JPEG_Prueba(const std::string& f, int w, int h, int componentes, const std::vector<uint8_t>& px,
+                                bool progresivo = false) {
     FILE* fp = std::fopen(f.c_str(), "wb");
     if (!fp) return false;
     jpeg_compress_struct c;
@@ -114,6 +115,7 @@ inline bool Escribe_JPEG_Prueba(const std::string& f, int w, int h, int componen
     c.in_color_space = componentes == 1 ? JCS_GRAYSCALE : componentes == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 90, TRUE);
+    if (progresivo) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
         JSAMPROW fila = const_cast<uint8_t*>(px.data()) + size_t(c.next_scanline) * w * componentes;

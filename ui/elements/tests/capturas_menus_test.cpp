@@ -32,6 +32,8 @@ class UiFormulario : public UiElementosBase {
   protected:
     void SetUp() override {
         UiElementosBase::SetUp();
+        Programa_De_Pruebas();
+        if (HasFatalFailure()) return;
         anterior_ = plat::Carpeta_Programa();
         plat::Set_Carpeta_Programa(QUORV_DIST);
         Mapas_Inicia();

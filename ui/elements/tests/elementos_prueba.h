@@ -3,8 +3,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "ui/elements/box/box.h"
 #include "ui/elements/registro_elementos.h"
@@ -19,6 +23,24 @@ inline int& Abortos() {
     return n;
 }
 inline void Aborta_Prueba(int) { ++Abortos(); }
+
+// The tests' program folder (QUORV_DIST), which the cases that read the program's skin or run its
+// tools need: ctest makes it before a run; a test executable run by itself makes it the same way
+// when it is not there, as a copy of the build's program folder made aside and then moved into
+// place, so that two executables started at once never see half a folder.
+inline void Programa_De_Pruebas() {
+    namespace fs = std::filesystem;
+    const fs::path destino(QUORV_DIST);
+    std::error_code e;
+    if (fs::exists(destino / "symbols", e)) return;
+    const fs::path aparte = destino.string() + ".copia-" + std::to_string(::getpid());
+    fs::remove_all(aparte, e);
+    fs::copy(QUORV_DIST_DIR, aparte, fs::copy_options::recursive | fs::copy_options::copy_symlinks, e);
+    ASSERT_FALSE(e) << "the program folder " << QUORV_DIST_DIR << " could not be copied: " << e.message();
+    fs::rename(aparte, destino, e);
+    if (e) fs::remove_all(aparte, e);  // another executable made it first
+    ASSERT_TRUE(fs::exists(destino / "symbols", e)) << "no program folder at " << destino;
+}
 
 // An element that prefers one size whatever it is offered.
 class TElementoFijo : public TPDAUIEngineElement {

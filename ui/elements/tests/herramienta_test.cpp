@@ -30,6 +30,8 @@ class UiHerramienta : public UiElementosBase {
   protected:
     void SetUp() override {
         UiElementosBase::SetUp();
+        Programa_De_Pruebas();
+        if (HasFatalFailure()) return;
         raiz = fs::temp_directory_path() / ("quorv_uitool_" + std::to_string(::getpid()));
         fs::remove_all(raiz);
         fs::create_directories(raiz);

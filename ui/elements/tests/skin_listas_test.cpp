@@ -26,6 +26,8 @@ class UiSkinListas : public UiElementosBase {
   protected:
     void SetUp() override {
         UiElementosBase::SetUp();
+        Programa_De_Pruebas();
+        if (HasFatalFailure()) return;
         anterior_ = plat::Carpeta_Programa();
         plat::Set_Carpeta_Programa(QUORV_DIST);
         Mapas_Inicia();
