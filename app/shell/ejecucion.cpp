@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -498,7 +499,7 @@ class TSesion {
 }  // namespace
 
 const char* const kAyudaZelnor =
-    "Usage: Zelnor [OPTION]... [WORKSPACE or FILE]\n"
+    "Usage: Zelnor [OPTION]... [WORKSPACE or FILE] [zelnor://navigateto/?lat=LAT&lon=LON...]\n"
     "  --root DIR              the program folder (default: the executable's folder)\n"
     "  --headless              no window: the screen is drawn in memory\n"
     "  --screen WxH            the screen's size, 64 to 8192 each\n"
@@ -508,7 +509,8 @@ const char* const kAyudaZelnor =
     "  --gps-replay FILE[:SPEED]  replay an NMEA log into the moving map, at SPEED times its pace\n"
     "  --version               print the version and end\n"
     "  -h, --help              print this list and end\n"
-    "A second start in the same program folder hands its command line to the running instance.\n";
+    "A navigation link given at start navigates there once the start-up files are open.\n"
+    "A second start in the same program folder hands its files to the running instance.\n";
 
 namespace {
 
@@ -525,6 +527,15 @@ std::string Nombre_Completo(const std::string& s) {
     std::string resto = s;
     while (resto.compare(0, 2, "./") == 0) resto.erase(0, 2);
     return r + resto;
+}
+
+// A link of the program's own scheme, whatever its case.
+bool Es_Enlace(const std::string& s) {
+    static constexpr char kEsquema[] = "zelnor://";
+    if (s.size() < sizeof kEsquema - 1) return false;
+    for (size_t i = 0; i + 1 < sizeof kEsquema; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != kEsquema[i]) return false;
+    return true;
 }
 
 }  // namespace
@@ -586,6 +597,8 @@ bool Lee_Argumentos(const std::vector<std::string>& args, TArgumentosZelnor& a, 
                 a.replay = v.substr(0, dos);
                 a.velocidad = vel;
             }
+        } else if (Es_Enlace(s)) {
+            a.texto_inicio = s;
         } else {
             const std::string f = Nombre_Completo(s);
             if (!linea.empty()) linea += ' ';
@@ -652,6 +665,7 @@ int Ejecuta_Zelnor(const TArgumentosZelnor& a) {
         o.sin_persona = a.headless;
         o.ventana.reloj = reloj.get();
         o.linea = a.linea;
+        o.texto_inicio = a.texto_inicio;
         o.lecturas_completas = a.headless;
         o.ancho = a.ancho;
         o.alto = a.alto;

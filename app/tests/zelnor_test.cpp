@@ -238,6 +238,32 @@ TEST(Zelnor, TheGuidanceHomeAlongTheDemoDriveAtFixTwentyEqualsItsGolden) {
     EXPECT_GT(std::count(palabras.begin(), palabras.end(), "meters.wav"), 3);
 }
 
+// A navigation link on the command line of a first start, as a desktop's link handler starts the
+// program: once the workspace is open it navigates there, over the streets, and the place is the
+// latest of the recent destinations under the link's description. The drive replays to it, guided,
+// the arrival said.
+TEST(Zelnor, ANavigationLinkGivenAtAFirstStartIsNavigatedTo) {
+    const std::string carpeta = Copia_Programa("zelnor_enlace_");
+    const TBorraAlSalir borra{carpeta};
+    ASSERT_FALSE(carpeta.empty());
+    {
+        std::ofstream ini(fs::path(carpeta) / "gps.ini", std::ios::app);
+        ini << "Vision_Nocturna=0\n[Rutas]\nShow_Route_Overview=0,0,0,0,0,0,0,0\n";
+    }
+    std::string salida;
+    ASSERT_TRUE(Replays_Demo({carpeta}, {"--quit-after 400 'zelnor://navigateto/?lat=43.7448&lon=7.4338&description=Larvotto'"},
+                             salida, "monaco_drive"))
+        << salida;
+    const std::string recientes = Lee(fs::path(carpeta) / "historics.gwpt");
+    EXPECT_NE(recientes.find("|Larvotto|"), std::string::npos) << recientes;
+    const std::string log = Lee(fs::path(carpeta) / "quorvgps_log.txt");
+    EXPECT_NE(log.find("Ini_Navegacion (NavigationRoute.rte"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error Routing"), std::string::npos) << log;
+    const std::string audio = Lee(fs::path(carpeta) / "audio.log");
+    EXPECT_NE(audio.find("rbexit1.wav"), std::string::npos) << audio;
+    EXPECT_NE(audio.find("arrive.wav"), std::string::npos) << audio;
+}
+
 // A small raster map catalogued beside the demo: a grey 64 x 64 picture over a 300 m square just
 // ahead of the drive at fix 30, in the copy's own maps folder.
 void Escribe_Mapa_Cercano(const std::string& carpeta) {
