@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "app/shell/app_engine.h"
+#include "platform/audio/audio.h"
 #include "app/pages/page_main.h"
 #include "app/shell/page_factory.h"
 #include "app/shell/zelnor_app.h"
@@ -125,6 +126,23 @@ std::atomic<double> g_velocidad{1.0};
 uint64_t Tick_Programa() {
     return g_reloj ? g_reloj->Ahora() : 0;
 }
+
+// A sound of a headless replay lasts its time on the program's clock, as the drive does: the words
+// then follow the drive as a person in the car hears them, however fast the machine runs the fixes
+// (on the machine's clock a word would outlast many fixes and the next words would replace it).
+// The clock moves in steps, so the sound's own end is kept from one wait to the next: a wait ends
+// once the clock has passed it, and the sound that follows a pause starts at the clock. A clock that
+// stands (background work, the close) holds a wait no longer than its real time.
+void Espera_Audio_Programa(uint32_t ms) {
+    thread_local uint64_t fin_sonido = 0;
+    const uint64_t ahora = Tick_Programa();
+    if (ahora > fin_sonido + 500 || fin_sonido > ahora + 60000) fin_sonido = ahora;
+    fin_sonido += ms;
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (Tick_Programa() < fin_sonido && std::chrono::steady_clock::now() < fin)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
 int64_t UTC_Programa() {
     const uint32_t pasado = (g_reloj ? g_reloj->Ahora() : 0) - g_tick_base.load();
     return g_utc_base.load() + static_cast<int64_t>(std::llround(pasado * g_velocidad.load()));
@@ -653,6 +671,7 @@ int Ejecuta_Zelnor(const TArgumentosZelnor& a) {
         g_reloj = reloj.get();
         g_velocidad = a.velocidad;
         plat::Set_Fuente_Tick(Tick_Programa);
+        plat::Pon_Espera_Audio(Espera_Audio_Programa);
     }
 
     TZelnorApp::Instala_Servicios(a.headless);
@@ -689,6 +708,7 @@ int Ejecuta_Zelnor(const TArgumentosZelnor& a) {
         if (sesion.error_frames) estado = 1;
     }
     TZelnorApp::Retira_Servicios();
+    plat::Pon_Espera_Audio(nullptr);
     plat::Set_Fuente_Tick(nullptr);
     plat::Set_Fuente_Hora_UTC(nullptr);
     g_reloj = nullptr;

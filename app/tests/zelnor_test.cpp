@@ -204,7 +204,7 @@ TEST(Zelnor, TheMapPageOverMonacoAtFixThirtyEqualsItsGoldens) {
 // the route with its manoeuvre arrows, the data panel the distance and time left. The README's
 // navigation picture is this golden. The drive keeps to the route, so it is never recalculated, and
 // the voice says the manoeuvres as they come: the turn and the roundabout of the start first, the
-// arrival last.
+// arrival last and once, after the last manoeuvre said on its own.
 TEST(Zelnor, TheGuidanceHomeAlongTheDemoDriveAtFixTwentyEqualsItsGolden) {
     const std::string carpeta = Copia_Programa("zelnor_guia_");
     const TBorraAlSalir borra{carpeta};
@@ -225,16 +225,22 @@ TEST(Zelnor, TheGuidanceHomeAlongTheDemoDriveAtFixTwentyEqualsItsGolden) {
     Compara_Con_Golden(px, w, h, "pageMap_monaco_guidance_480x640_green.png");
     const std::string log = Lee(fs::path(carpeta) / "quorvgps_log.txt");
     EXPECT_EQ(log.find("ThreadRouting Recalc"), std::string::npos) << log;
-    // The words the sound output played, in order.
+    // The words the sound output played, in order, without the receiver's state sounds.
     std::vector<std::string> palabras;
     std::istringstream audio(Lee(fs::path(carpeta) / "audio.log"));
-    for (std::string l; std::getline(audio, l);) palabras.push_back(l.substr(0, l.find(' ')));
+    for (std::string l; std::getline(audio, l);) {
+        const std::string w = l.substr(0, l.find(' '));
+        if (w.find("gps_") == std::string::npos) palabras.push_back(w);
+    }
     auto primera = [&](const std::string& p) {
         return std::find(palabras.begin(), palabras.end(), p) - palabras.begin();
     };
     ASSERT_LT(primera("turnright.wav"), primera("rbexit2.wav")) << Lee(fs::path(carpeta) / "audio.log");
     ASSERT_LT(primera("rbexit2.wav"), static_cast<long>(palabras.size()));
-    EXPECT_EQ(palabras.back(), "arrive.wav");
+    // One arrival at the end: the last manoeuvre said on its own before it, not the arrival again.
+    ASSERT_GE(palabras.size(), 2u);
+    EXPECT_EQ(palabras.back(), "arrive.wav") << Lee(fs::path(carpeta) / "audio.log");
+    EXPECT_NE(palabras[palabras.size() - 2], "arrive.wav") << Lee(fs::path(carpeta) / "audio.log");
     EXPECT_GT(std::count(palabras.begin(), palabras.end(), "meters.wav"), 3);
 }
 
