@@ -470,6 +470,65 @@ TEST(AppPersonNavegacion, TheRouteSimulatorDrivesTheCarAlongTheRouteBetweenTwoAd
     EXPECT_EQ(persona.Termina(20000), 0);
 }
 
+// A routing error during the drive: a favourite lies in Nice, beyond the roads of every map the
+// program has, and it is chosen on the favourites page ("Navigate to", "Favourites") while the demo
+// drive replays. The box that says the roads cannot reach it stays up until the person answers it
+// (the menu and the favourites page under it close once their command is done, as the main menu
+// does), and the drive does not wait for it: the car moves on while the box is up, as another
+// program on the device reads its position, and once the box is answered the map page shows the car
+// on its street, where the drive has got to.
+TEST(AppPersonNavegacion, TheDriveGoesOnUnderARoutingErrorBox) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const TCarpetaPersona copia(persona);
+    const std::string& carpeta = copia.ruta;
+    ASSERT_FALSE(carpeta.empty());
+    {
+        std::ofstream favoritos(fs::path(carpeta) / "MyDestinations.gwpt", std::ios::binary);
+        favoritos << "\xEF\xBB\xBF" << "A 43.70000000N 7.27000000E|8|France|Nice||||||||0|Nice||||\r\n";
+        std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
+        f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";
+    }
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "maps/demo/monaco_drive.nmea:2"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(Entrada_Menu(persona, "Navigate to", "Favourites"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuMyDestinations", 5000)) << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == "Nice"; }))
+        << Textos_Arriba(persona);
+    if (persona.Pagina_Arriba() == "pageMenuMyDestinations") {
+        ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    }
+    ASSERT_TRUE(persona.Espera_Pagina("pageMessageBox", 30000)) << persona.Pagina_Arriba() << ": " << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.id == "lblText" && x.texto.find("road") != std::string::npos; }, e,
+        5000))
+        << Textos_Arriba(persona);
+    // The car where it stands now, and then 100 m on, the box still up.
+    double lat0 = 0, lon0 = 0;
+    for (int i = 0; i < 300 && !Posicion_Movil(persona, 0, lat0, lon0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto metros = [&](double la, double lo) {
+        return std::hypot((lo - lon0) * 111195.0 * std::cos(lat0 * M_PI / 180), (la - lat0) * 111195.0);
+    };
+    double lat = lat0, lon = lon0;
+    const auto hasta = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (metros(lat, lon) < 100 && std::chrono::steady_clock::now() < hasta) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Posicion_Movil(persona, 0, lat, lon);
+    }
+    EXPECT_GE(metros(lat, lon), 100) << lat << "," << lon;
+    EXPECT_EQ(persona.Pagina_Arriba(), "pageMessageBox");
+    // The answer: the pages go, and the map page names the car's street and city.
+    ASSERT_TRUE(Vuelve_Al_Mapa(persona, 20000));
+    EXPECT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.id == "lblValue" && x.texto.find(", ") != std::string::npos; }, e,
+        20000))
+        << Textos_Arriba(persona);
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
 // Journey 3, its favourite: a long press on the map during the drive opens the map's menu, whose
 // position entry adds the place to the favourites under the name of its street and city; "Navigate
 // to", "Favourites", that row and OK then guide there along the streets.

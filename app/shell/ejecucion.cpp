@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "app/shell/app_engine.h"
+#include "platform/audio/audio.h"
 #include "app/pages/page_main.h"
 #include "app/shell/page_factory.h"
 #include "app/shell/zelnor_app.h"
@@ -124,6 +126,23 @@ std::atomic<double> g_velocidad{1.0};
 uint64_t Tick_Programa() {
     return g_reloj ? g_reloj->Ahora() : 0;
 }
+
+// A sound of a headless replay lasts its time on the program's clock, as the drive does: the words
+// then follow the drive as a person in the car hears them, however fast the machine runs the fixes
+// (on the machine's clock a word would outlast many fixes and the next words would replace it).
+// The clock moves in steps, so the sound's own end is kept from one wait to the next: a wait ends
+// once the clock has passed it, and the sound that follows a pause starts at the clock. A clock that
+// stands (background work, the close) holds a wait no longer than its real time.
+void Espera_Audio_Programa(uint32_t ms) {
+    thread_local uint64_t fin_sonido = 0;
+    const uint64_t ahora = Tick_Programa();
+    if (ahora > fin_sonido + 500 || fin_sonido > ahora + 60000) fin_sonido = ahora;
+    fin_sonido += ms;
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (Tick_Programa() < fin_sonido && std::chrono::steady_clock::now() < fin)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
 int64_t UTC_Programa() {
     const uint32_t pasado = (g_reloj ? g_reloj->Ahora() : 0) - g_tick_base.load();
     return g_utc_base.load() + static_cast<int64_t>(std::llround(pasado * g_velocidad.load()));
@@ -498,7 +517,7 @@ class TSesion {
 }  // namespace
 
 const char* const kAyudaZelnor =
-    "Usage: Zelnor [OPTION]... [WORKSPACE or FILE]\n"
+    "Usage: Zelnor [OPTION]... [WORKSPACE or FILE] [zelnor://navigateto/?lat=LAT&lon=LON...]\n"
     "  --root DIR              the program folder (default: the executable's folder)\n"
     "  --headless              no window: the screen is drawn in memory\n"
     "  --screen WxH            the screen's size, 64 to 8192 each\n"
@@ -508,7 +527,8 @@ const char* const kAyudaZelnor =
     "  --gps-replay FILE[:SPEED]  replay an NMEA log into the moving map, at SPEED times its pace\n"
     "  --version               print the version and end\n"
     "  -h, --help              print this list and end\n"
-    "A second start in the same program folder hands its command line to the running instance.\n";
+    "A navigation link given at start navigates there once the start-up files are open.\n"
+    "A second start in the same program folder hands its files to the running instance.\n";
 
 namespace {
 
@@ -525,6 +545,15 @@ std::string Nombre_Completo(const std::string& s) {
     std::string resto = s;
     while (resto.compare(0, 2, "./") == 0) resto.erase(0, 2);
     return r + resto;
+}
+
+// A link of the program's own scheme, whatever its case.
+bool Es_Enlace(const std::string& s) {
+    static constexpr char kEsquema[] = "zelnor://";
+    if (s.size() < sizeof kEsquema - 1) return false;
+    for (size_t i = 0; i + 1 < sizeof kEsquema; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != kEsquema[i]) return false;
+    return true;
 }
 
 }  // namespace
@@ -586,6 +615,8 @@ bool Lee_Argumentos(const std::vector<std::string>& args, TArgumentosZelnor& a, 
                 a.replay = v.substr(0, dos);
                 a.velocidad = vel;
             }
+        } else if (Es_Enlace(s)) {
+            a.texto_inicio = s;
         } else {
             const std::string f = Nombre_Completo(s);
             if (!linea.empty()) linea += ' ';
@@ -640,6 +671,7 @@ int Ejecuta_Zelnor(const TArgumentosZelnor& a) {
         g_reloj = reloj.get();
         g_velocidad = a.velocidad;
         plat::Set_Fuente_Tick(Tick_Programa);
+        plat::Pon_Espera_Audio(Espera_Audio_Programa);
     }
 
     TZelnorApp::Instala_Servicios(a.headless);
@@ -652,6 +684,7 @@ int Ejecuta_Zelnor(const TArgumentosZelnor& a) {
         o.sin_persona = a.headless;
         o.ventana.reloj = reloj.get();
         o.linea = a.linea;
+        o.texto_inicio = a.texto_inicio;
         o.lecturas_completas = a.headless;
         o.ancho = a.ancho;
         o.alto = a.alto;
@@ -675,6 +708,7 @@ int Ejecuta_Zelnor(const TArgumentosZelnor& a) {
         if (sesion.error_frames) estado = 1;
     }
     TZelnorApp::Retira_Servicios();
+    plat::Pon_Espera_Audio(nullptr);
     plat::Set_Fuente_Tick(nullptr);
     plat::Set_Fuente_Hora_UTC(nullptr);
     g_reloj = nullptr;

@@ -20,6 +20,9 @@ struct TArgumentosZelnor {
     double velocidad = 1.0;
     // The rest, joined into one command line (words with blanks quoted).
     std::string linea;
+    // A "zelnor://" link among them (a desktop's link handler starts the program so): the start-up
+    // text, kept out of the command line, which names files.
+    std::string texto_inicio;
 };
 
 // Strips the program's own options; false with the reason on a bad one.

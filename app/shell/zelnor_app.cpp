@@ -379,6 +379,10 @@ TZelnorApp::TZelnorApp(TAppEngine& engine, TAppPageFactory& factory, const TOpci
     DString v(kVersionPrograma);
     v.Sustituye("_Version__", "", false);
     version_ = v;
+    if (!opciones_.texto_inicio.empty()) {
+        arg_inicio_ = opciones_.texto_inicio.c_str();
+        arg_inicio_.SetCodepage(65001);
+    }
     hilo_ui_ = Hilo_Actual();
     g_app = this;
 }

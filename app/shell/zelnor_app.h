@@ -56,6 +56,8 @@ constexpr uint32_t kMsgRepintadoContinuo = plat::WM_APP + 21;
 struct TOpcionesApp {
     plat::TOpcionesVentanaUI ventana;
     std::string linea;
+    // The start-up text (a navigation link), UTF-8; the splash page hands it to the viewer.
+    std::string texto_inicio;
     int ancho = 0;
     int alto = 0;
     // Paints read their maps completely, never in the background, and the view never paints on

@@ -169,7 +169,6 @@ TEST(CommandLine, AFileNamedFromTheStartFolderGetsItsWholeName) {
         {"./maps/w s.cjt", "\"" + raiz + "/maps/w s.cjt\""},
         {"maps/none.cjt", "maps/none.cjt"},
         {"/reloadkey", "/reloadkey"},
-        {"zelnor://navigateto/43.7,7.4", "zelnor://navigateto/43.7,7.4"},
     };
     for (const auto& c : casos) {
         TArgumentosZelnor a;
@@ -180,6 +179,29 @@ TEST(CommandLine, AFileNamedFromTheStartFolderGetsItsWholeName) {
     fs::current_path(antes);
     std::error_code ec;
     fs::remove_all(carpeta, ec);
+}
+
+// A navigation link, in any case of its scheme, is the start-up text and no file of the command line;
+// what only looks like one is a file.
+TEST(CommandLine, ANavigationLinkIsTheStartUpTextBesideTheFiles) {
+    const struct {
+        std::vector<std::string> args;
+        const char* linea;
+        const char* texto;
+    } casos[] = {
+        {{"zelnor://navigateto/?lat=43.7&lon=7.4"}, "", "zelnor://navigateto/?lat=43.7&lon=7.4"},
+        {{"/w.cjt", "ZELNOR://NavigateTo/?lat=43.7&lon=7.4", "--headless"}, "/w.cjt",
+         "ZELNOR://NavigateTo/?lat=43.7&lon=7.4"},
+        {{"zelnor:/x.gpx"}, "zelnor:/x.gpx", ""},
+        {{"/zelnor://x"}, "/zelnor://x", ""},
+    };
+    for (const auto& c : casos) {
+        TArgumentosZelnor a;
+        std::string error;
+        ASSERT_TRUE(Lee_Argumentos(c.args, a, error)) << error;
+        EXPECT_EQ(a.linea, c.linea) << c.args[0];
+        EXPECT_EQ(a.texto_inicio, c.texto) << c.args[0];
+    }
 }
 
 TEST(CommandLine, BadValuesAreRefusedWithTheirReason) {

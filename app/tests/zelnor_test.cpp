@@ -204,7 +204,7 @@ TEST(Zelnor, TheMapPageOverMonacoAtFixThirtyEqualsItsGoldens) {
 // the route with its manoeuvre arrows, the data panel the distance and time left. The README's
 // navigation picture is this golden. The drive keeps to the route, so it is never recalculated, and
 // the voice says the manoeuvres as they come: the turn and the roundabout of the start first, the
-// arrival last.
+// arrival last and once, after the last manoeuvre said on its own.
 TEST(Zelnor, TheGuidanceHomeAlongTheDemoDriveAtFixTwentyEqualsItsGolden) {
     const std::string carpeta = Copia_Programa("zelnor_guia_");
     const TBorraAlSalir borra{carpeta};
@@ -225,17 +225,49 @@ TEST(Zelnor, TheGuidanceHomeAlongTheDemoDriveAtFixTwentyEqualsItsGolden) {
     Compara_Con_Golden(px, w, h, "pageMap_monaco_guidance_480x640_green.png");
     const std::string log = Lee(fs::path(carpeta) / "quorvgps_log.txt");
     EXPECT_EQ(log.find("ThreadRouting Recalc"), std::string::npos) << log;
-    // The words the sound output played, in order.
+    // The words the sound output played, in order, without the receiver's state sounds.
     std::vector<std::string> palabras;
     std::istringstream audio(Lee(fs::path(carpeta) / "audio.log"));
-    for (std::string l; std::getline(audio, l);) palabras.push_back(l.substr(0, l.find(' ')));
+    for (std::string l; std::getline(audio, l);) {
+        const std::string w = l.substr(0, l.find(' '));
+        if (w.find("gps_") == std::string::npos) palabras.push_back(w);
+    }
     auto primera = [&](const std::string& p) {
         return std::find(palabras.begin(), palabras.end(), p) - palabras.begin();
     };
     ASSERT_LT(primera("turnright.wav"), primera("rbexit2.wav")) << Lee(fs::path(carpeta) / "audio.log");
     ASSERT_LT(primera("rbexit2.wav"), static_cast<long>(palabras.size()));
-    EXPECT_EQ(palabras.back(), "arrive.wav");
+    // One arrival at the end: the last manoeuvre said on its own before it, not the arrival again.
+    ASSERT_GE(palabras.size(), 2u);
+    EXPECT_EQ(palabras.back(), "arrive.wav") << Lee(fs::path(carpeta) / "audio.log");
+    EXPECT_NE(palabras[palabras.size() - 2], "arrive.wav") << Lee(fs::path(carpeta) / "audio.log");
     EXPECT_GT(std::count(palabras.begin(), palabras.end(), "meters.wav"), 3);
+}
+
+// A navigation link on the command line of a first start, as a desktop's link handler starts the
+// program: once the workspace is open it navigates there, over the streets, and the place is the
+// latest of the recent destinations under the link's description. The drive replays to it, guided,
+// the arrival said.
+TEST(Zelnor, ANavigationLinkGivenAtAFirstStartIsNavigatedTo) {
+    const std::string carpeta = Copia_Programa("zelnor_enlace_");
+    const TBorraAlSalir borra{carpeta};
+    ASSERT_FALSE(carpeta.empty());
+    {
+        std::ofstream ini(fs::path(carpeta) / "gps.ini", std::ios::app);
+        ini << "Vision_Nocturna=0\n[Rutas]\nShow_Route_Overview=0,0,0,0,0,0,0,0\n";
+    }
+    std::string salida;
+    ASSERT_TRUE(Replays_Demo({carpeta}, {"--quit-after 400 'zelnor://navigateto/?lat=43.7448&lon=7.4338&description=Larvotto'"},
+                             salida, "monaco_drive"))
+        << salida;
+    const std::string recientes = Lee(fs::path(carpeta) / "historics.gwpt");
+    EXPECT_NE(recientes.find("|Larvotto|"), std::string::npos) << recientes;
+    const std::string log = Lee(fs::path(carpeta) / "quorvgps_log.txt");
+    EXPECT_NE(log.find("Ini_Navegacion (NavigationRoute.rte"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error Routing"), std::string::npos) << log;
+    const std::string audio = Lee(fs::path(carpeta) / "audio.log");
+    EXPECT_NE(audio.find("rbexit1.wav"), std::string::npos) << audio;
+    EXPECT_NE(audio.find("arrive.wav"), std::string::npos) << audio;
 }
 
 // A small raster map catalogued beside the demo: a grey 64 x 64 picture over a 300 m square just

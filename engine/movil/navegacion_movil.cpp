@@ -437,11 +437,13 @@ void TDatosMovilMovingMap::Anuncia_Baliza(TBaliza* baliza, bool llegada, float d
     bool encadena = false;
     if (!llegada) {
         if (!cont) return;
-        // The container gives the distance to say: that of the warning it took.
+        // The container gives the distance to say, that of the warning it took, and whether that
+        // warning joins a manoeuvre close behind with "then": the last one before a point does not,
+        // since the point that follows has its own warnings still to come.
         float dicha = distancia < 0 ? 0.0f : distancia;
-        int codigo = 0;
-        if (!cont->Procesa_Avisos(dicha, codigo, speed)) return;
-        encadena = true;
+        int enlace = 0;
+        if (!cont->Procesa_Avisos(dicha, enlace, speed)) return;
+        encadena = enlace != 0;
         if (dicha > 100.0f) {
             if (IFrasesGuia* f = Frases_Guia()) f->Anyade_Distancia(frases, dicha);
             prioridad = dicha >= 800.0f ? 1 : (dicha >= 300.0f ? 2 : 3);

@@ -477,28 +477,40 @@ class TFrasesPrueba : public IFrasesGuia {
     }
 };
 
-TEST_F(Navegacion, AFarApproachSaysTheDistanceFirstAndChainsASuccessorCloseBehind) {
-    ruta = std::make_unique<TRuta>(nullptr);
-    ruta->Anyade_Punto(En_Nav(0, 0), "A");
-    ruta->Anyade_Punto(En_Nav(1000, 0), "B");
-    ruta->Anyade_Punto(En_Nav(1200, 0), "C");
-    TBaliza& b = *ruta->GetBaliza(1);
-    b.CreateContenedor();
-    b.contenedor->Anyade_Fichero("bell.wav", "", kAdjuntoSonido);
-    TAvisoProximidad aviso;
-    aviso.distancia = 850.0f;
-    b.contenedor->avisos.Anyade(aviso);
-    ruta->GetBaliza(2)->CreateContenedor();
-    ruta->GetBaliza(2)->contenedor->Anyade_Fichero("gong.OGG", "", kAdjuntoSonido);
-    movil->Ini_Navegacion(ruta.get(), 1);
-    movil->speed = 10.0f;
-    TFrasesPrueba frases;
-    Pon_Frases_Guia(&frases);
-    movil->Anuncia_Baliza(&b, false, 860.0f);
-    Pon_Frases_Guia(nullptr);
-    ASSERT_EQ(Sonidos_Grabados().Pedidos().size(), 1u);
-    EXPECT_EQ(Ficheros(0), (std::vector<std::string>{"dist850", "bell.wav", "frase600", "gong.OGG"}));
-    EXPECT_EQ(Sonidos_Grabados().Pedidos()[0].prioridad, 1);
+// A far approach says its distance first; a successor close behind is joined with "then" only when the
+// warning taken asks for it: the last warning before a point does not, as the successor's own warning
+// follows (at the end of a drive, the arrival said on its own a moment later).
+TEST_F(Navegacion, AFarApproachSaysTheDistanceFirstAndChainsASuccessorCloseBehindWhenItsWarningJoins) {
+    const struct {
+        int enlace;
+        std::vector<std::string> dicho;
+    } casos[] = {{1, {"dist850", "bell.wav", "frase600", "gong.OGG"}}, {0, {"dist850", "bell.wav"}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.enlace);
+        Sonidos_Grabados().Borra();
+        ruta = std::make_unique<TRuta>(nullptr);
+        ruta->Anyade_Punto(En_Nav(0, 0), "A");
+        ruta->Anyade_Punto(En_Nav(1000, 0), "B");
+        ruta->Anyade_Punto(En_Nav(1200, 0), "C");
+        TBaliza& b = *ruta->GetBaliza(1);
+        b.CreateContenedor();
+        b.contenedor->Anyade_Fichero("bell.wav", "", kAdjuntoSonido);
+        TAvisoProximidad aviso;
+        aviso.distancia = 850.0f;
+        aviso.codigo = c.enlace;
+        b.contenedor->avisos.Anyade(aviso);
+        ruta->GetBaliza(2)->CreateContenedor();
+        ruta->GetBaliza(2)->contenedor->Anyade_Fichero("gong.OGG", "", kAdjuntoSonido);
+        movil->Ini_Navegacion(ruta.get(), 1);
+        movil->speed = 10.0f;
+        TFrasesPrueba frases;
+        Pon_Frases_Guia(&frases);
+        movil->Anuncia_Baliza(&b, false, 860.0f);
+        Pon_Frases_Guia(nullptr);
+        ASSERT_EQ(Sonidos_Grabados().Pedidos().size(), 1u);
+        EXPECT_EQ(Ficheros(0), c.dicho);
+        EXPECT_EQ(Sonidos_Grabados().Pedidos()[0].prioridad, 1);
+    }
 }
 
 // ---- extrapolation along the route ------------------------------------------------------------------------
