@@ -191,6 +191,21 @@ class TPersona {
 
     // The element lines of the last frame the program presented.
     std::vector<TElementoVivo> Elementos() const { return Lee_Elementos(arbol_); }
+    // The number of the last frame the program presented; -1 before the first.
+    int Frame() const {
+        int frame = -1;
+        bool quieta = false;
+        return Lee_Cabecera_Arbol(arbol_, frame, quieta) ? frame : -1;
+    }
+    // Waits at most ms for a frame after the one numbered, with the interface standing still.
+    bool Espera_Frame_Tras(int frame, int ms = 10000) const {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        do {
+            if (Frame() > frame && Espera_Quieta(ms)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < fin);
+        return false;
+    }
     // The first visible element of the top page that meets the criterion, waiting at most ms.
     bool Espera_Elemento(const Criterio& c, TElementoVivo& e, int ms) const {
         const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -520,4 +520,133 @@ TEST(WindowPerson, TheDistanceLabelOfATapOnTheMapGoesAway) {
     EXPECT_EQ(persona.Termina(20000), 0);
 }
 
+// A tap on the item of the map page's toolbar that shows the name.
+// Where the bar is too narrow for the item, the person slides the bar along until it shows.
+bool Toca_Barra(TPersona& p, const std::string& texto, int ancho = 480, int alto = 640) {
+    for (int vez = 0; vez < 4; ++vez) {
+        if (!p.Espera_Quieta()) return false;
+        const std::vector<TElementoVivo> v = p.Elementos();
+        const int arriba = v.empty() ? -1 : v.back().pagina;
+        for (const TElementoVivo& x : v)
+            if (x.pagina == arriba && x.tag == "menuitem" && x.texto == texto && x.Tocable(ancho, alto)) {
+                // Wholly in the window, as a finger would aim at it.
+                if (x.x >= 0 && x.x + x.ancho <= ancho) {
+                    p.Toca(x.Centro_X(), x.Centro_Y());
+                    return true;
+                }
+            }
+        for (const TElementoVivo& x : v)
+            if (x.pagina == arriba && x.id == "sliderBoxButtons") {
+                const int y = x.Centro_Y();
+                p.Arrastra(x.x + x.ancho * 3 / 4, y, x.x + x.ancho / 8, y, 12, 30);
+                break;
+            }
+    }
+    return false;
+}
+
+// "Map tips" on the toolbar: a tap on the map shows its hint while the tips are on; once the
+// toolbar's button has switched them off a tap shows none, and switched on again the hint is back.
+// In landscape, where the bar shows the item.
+TEST(WindowPerson, MapTipsOnTheToolbarSwitchTheTapHintOffAndOn) {
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(Drive_Corto(carpeta, 4));
+    std::vector<std::string> args{"--screen", "800x480"};
+    args.insert(args.end(), kDemo.begin(), kDemo.end());
+    for (const char* s : {"--gps-replay", "corto.nmea:4"}) args.push_back(s);
+    ASSERT_TRUE(persona.Arranca(carpeta, args, 800, 480));
+    TElementoVivo gadget, e;
+    ASSERT_TRUE(persona.Espera_Nombre("lblTime", e, 20000));
+    ASSERT_TRUE(persona.Espera_Nombre("boxGadgetVisor2D", gadget));
+    for (int i = 0; i < 600 && !En_Log(carpeta, "The NMEA replay has ended"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(En_Log(carpeta, "The NMEA replay has ended"));
+    const int x = gadget.x + gadget.ancho / 3, y = gadget.y + gadget.alto / 3;
+    TElementoVivo alrededor = gadget;
+    alrededor.x = x - 100, alrededor.y = y - 60, alrededor.ancho = 200, alrededor.alto = 120;
+    // The map standing still: two read-backs alike inside the gadget.
+    auto quieta = [&](std::vector<uint16_t>& v) {
+        return persona.Espera_Vista(v, 20000, [&](const std::vector<uint16_t>& p) {
+            std::vector<uint16_t> otra;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return persona.Lee(otra) && Distintos_Dentro(p, otra, 800, gadget) == 0;
+        });
+    };
+    // A tap at the point; whether its hint showed there (and, before a next tap, that it went).
+    auto pista = [&](bool esperada, bool otra_despues) {
+        std::vector<uint16_t> antes, con;
+        if (!quieta(antes)) return !esperada;
+        const int frame = persona.Frame();
+        persona.Toca(x, y);
+        if (!esperada) {
+            EXPECT_TRUE(persona.Espera_Frame_Tras(frame)) << "no frame after the tap";
+            EXPECT_TRUE(quieta(con));
+            return Distintos_Dentro(con, antes, 800, alrededor) > 100;
+        }
+        const bool vista = persona.Espera_Vista(con, 5000, [&](const std::vector<uint16_t>& p) {
+            return Distintos_Dentro(p, antes, 800, alrededor) > 100;
+        });
+        if (!otra_despues) return vista;
+        // The hint goes as it came, before the next tap.
+        std::vector<uint16_t> sin;
+        EXPECT_TRUE(persona.Espera_Vista(sin, 15000, [&](const std::vector<uint16_t>& p) {
+            return Distintos_Dentro(p, antes, 800, alrededor) == 0;
+        })) << "the hint stayed: " << Distintos_Dentro(sin, antes, 800, alrededor) << " pixels, hint "
+            << (vista ? "seen" : "not seen");
+        return vista;
+    };
+    EXPECT_TRUE(pista(true, true)) << "no hint at the tap with the tips on";
+    ASSERT_TRUE(Toca_Barra(persona, "Map tips", 800, 480));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    EXPECT_FALSE(pista(false, true)) << "a hint at the tap with the tips off";
+    ASSERT_TRUE(Toca_Barra(persona, "Map tips", 800, 480));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    EXPECT_TRUE(pista(true, false)) << "no hint at the tap with the tips on again";
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
+// "Zoom to a box" on the toolbar, then a window dragged over the map: the map zooms to the window,
+// whose middle comes to the middle of the map, four times as large as the window is a quarter of
+// the map each way.
+TEST(WindowPerson, AWindowDraggedWithTheZoomBoxToolIsWhatTheMapThenShows) {
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo gadget, e;
+    ASSERT_TRUE(persona.Espera_Nombre("lblTime", e, 20000));
+    ASSERT_TRUE(persona.Espera_Nombre("boxGadgetVisor2D", gadget));
+    ASSERT_TRUE(Toca_Barra(persona, "Zoom to a box"));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    std::vector<uint16_t> antes, despues;
+    ASSERT_TRUE(persona.Espera_Vista(antes, 20000, [&](const std::vector<uint16_t>& p) {
+        std::vector<uint16_t> otra;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return No_Fondo(p) > 0 && persona.Lee(otra) && Distintos_Dentro(p, otra, 480, gadget) == 0;
+    }));
+    const int w = gadget.ancho / 4, h = gadget.alto / 4;
+    const int x0 = gadget.x + gadget.ancho / 8, y0 = gadget.y + gadget.alto / 8;
+    persona.Arrastra(x0, y0, x0 + w, y0 + h, 12, 40);
+    ASSERT_TRUE(persona.Espera_Vista(despues, 10000, [&](const std::vector<uint16_t>& p) {
+        return Distintos_Dentro(p, antes, 480, gadget) > 1000;
+    })) << "the dragged window did not zoom the map";
+    ASSERT_TRUE(persona.Espera_Vista_Quieta(despues, 10000));
+    // The window's middle is the map's middle now: the colour there is one the window's middle had.
+    const int cx = x0 + w / 2, cy = y0 + h / 2;
+    const int mx = gadget.x + gadget.ancho / 2, my = gadget.y + gadget.alto / 2;
+    bool igual = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            igual = igual || antes[static_cast<size_t>(cy + dy) * 480 + cx + dx] ==
+                                     despues[static_cast<size_t>(my) * 480 + mx];
+    EXPECT_TRUE(igual) << "the middle of the map is not what the window's middle showed";
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
 }  // namespace

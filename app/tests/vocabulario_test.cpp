@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/tests/carpeta_paginas.h"
 #include "settings/commands/comandas.h"
+#include "settings/fields/campos.h"
+#include "settings/menus/vector_comandas.h"
 #include "settings/lang/idioma_gps.h"
 
 namespace {
@@ -121,10 +124,10 @@ constexpr TCasoComanda kVocabulario[] = {
         {212, "Stop recording", 57, 57},
         {213, "Speed and acceleration vectors", 77, 77},
         {215, "Crear Marca SELECCIONABLE en la posición del GPS", 54, 54},
-        {216, "Mark with a sound", 26, 26},
-        {217, "Mark with a photo", 25, 25},
-        {218, "Mark and name", 27, 27},
-        {219, "Mark position", 21, 21},
+        {216, "Keep the position in the middle", 26, 26},
+        {217, "Follow with the road ahead", 25, 25},
+        {218, "Recentre at the edges", 27, 27},
+        {219, "Leave the map where it is", 21, 21},
         {220, "Restart the route", 30, 30},
         {221, "Track up", 65, 23},
         {222, "Man overboard", 142, 142},
@@ -137,7 +140,7 @@ constexpr TCasoComanda kVocabulario[] = {
         {229, "Mark and name", 54, 54},
         {230, "Edit the data panel", -1, -1},
         {231, "Clear the recorded track", -1, -1},
-        {232, "Trail|Trail|Trl", 317, 317},
+        {232, "GPS reception", 317, 317},
         {233, "Log NMEA sentences", -1, -1},
         {234, "Alarms", -1, -1},
         {235, "Cancel the navigation", -1, -1},
@@ -299,6 +302,7 @@ constexpr TCasoComanda kVocabulario[] = {
         {563, "Ext2", 36, 36},
         {564, "Minimise", -1, -1},
         {566, "CONFIG-BOOL", -1, -1},
+        {577, "_!!!!", 323, 323},
         {580, "_!!!!", 266, 266},
         {581, "Import", -1, -1},
         {582, "Export", -1, -1},
@@ -599,6 +603,7 @@ constexpr TCasoComanda kVocabulario[] = {
         {2431, "", -1, -1},
         {2432, "", -1, -1},
         {2433, "", -1, -1},
+        {2434, "_!!!!", 318, 318},
         {2456, "Reset", -1, -1},
         {2457, "Route colours", -1, -1},
         {2458, "VARIOMETRO", -1, -1},
@@ -716,6 +721,17 @@ class Vocabulario : public ::testing::Test {
 };
 
 TEST_F(Vocabulario, EveryCommandShowsTheNameAndPicturesOfWhatItRuns) {
+    // The table is the whole vocabulary: no number with a name or a picture is left out of it.
+    for (int comanda = -1; comanda <= 4000; ++comanda) {
+        bool en_tabla = false;
+        for (const TCasoComanda& c : kVocabulario) en_tabla = en_tabla || c.comanda == comanda;
+        if (en_tabla) continue;
+        DString nombre;
+        NomComanda(comanda, nombre);
+        EXPECT_STREQ(nombre.c_str(), "_!!!!") << "command " << comanda << " is not in the table";
+        EXPECT_EQ(IDiconComanda(comanda, false), -1) << "command " << comanda << " is not in the table";
+        EXPECT_EQ(IDiconComanda(comanda, true), -1) << "command " << comanda << " is not in the table";
+    }
     for (const TCasoComanda& c : kVocabulario) {
         DString nombre;
         NomComanda(c.comanda, nombre);
@@ -776,6 +792,12 @@ constexpr TDiceComanda kDice[] = {
         {330, "More detailed"}, {331, "Less detailed"}, {192, "rotate"},
         {247, "Vehicles"},   {230, "data panel"},  {2464, "field"},     {183, "Calibrate"},
         {2516, "alarm"},     {564, "Minimise"},
+        // The moving map's centring modes, each command named for the mode it switches on or shows:
+        // 3 keeps the position at the view's centre, 2 at the track-up anchor with the road ahead,
+        // 1 recentres only when the position nears the edge, 0 leaves the view where it is.
+        {216, "middle"},     {217, "ahead"},       {218, "edges"},      {219, "where it is"},
+        // The GPS reception page, whose line is also the name of the field of the fix's sentences.
+        {232, "GPS reception"},
 };
 
 TEST_F(Vocabulario, EveryElementCommandsNameSaysWhatItRuns) {
@@ -809,6 +831,53 @@ TEST_F(Vocabulario, EveryElementCommandsNameSaysWhatItRuns) {
         EXPECT_NE(std::string(n.c_str()).find(d.palabra), std::string::npos)
                 << "command " << d.comanda << " is named \"" << n.c_str() << "\"";
     }
+}
+
+// A language line that names a command and a data field: the field's three forms
+// (long|medium|short) are no menu text. Where the command and the field share the words, the line is
+// one form that both read; where they do not, each shipped menu item of the command gives it a text of
+// its own, and none shows a field's forms.
+TEST_F(Vocabulario, ALineThatNamesACommandAndAFieldReadsRightInEveryShippedMenu) {
+    // The GPS reception page (232) and the field of the fix's raw sentences (49) share theirs.
+    for (int opcion = 0; opcion < 3; ++opcion) {
+        DString campo;
+        Nombre_Campo(49, campo, opcion);
+        EXPECT_STREQ(campo.c_str(), "GPS reception") << "form " << opcion;
+    }
+    // The destination's field sheet (2472) and the descriptions (97, 702, 849), the maps' sub-map
+    // command (356) and the layers' opacity (1109) do not: the fields keep their forms.
+    for (int id : {97, 702, 849, 1109}) {
+        DString largo, corto;
+        Nombre_Campo(id, largo, 0);
+        Nombre_Campo(id, corto, 2);
+        EXPECT_NE(std::string(largo.c_str()), std::string(corto.c_str())) << "field " << id;
+    }
+    TIdiomaDefGPS* idioma = IdiomaGPS();
+    ASSERT_NE(idioma, nullptr);
+    int vistos = 0;
+    std::function<void(const TVectorComandas&, const std::string&)> recorre = [&](const TVectorComandas& v,
+                                                                                const std::string& f) {
+        for (int i = 0; i < v.Numero(); ++i) {
+            const TItemComanda& it = *v[i];
+            if (it.comanda != 10) {
+                DString texto = it.Nombre();
+                idioma->Sustituye_Id_Idioma(texto);
+                EXPECT_EQ(std::string(texto.c_str()).find('|'), std::string::npos)
+                        << f << ": command " << it.comanda << " shows \"" << texto.c_str() << "\"";
+                ++vistos;
+            }
+            if (it.Sub()) recorre(*it.Sub(), f);
+        }
+    };
+    for (const auto& f : std::filesystem::directory_iterator(QUORV_DIST)) {
+        const std::string n = f.path().filename().string();
+        if (n.rfind("ZlMenu", 0) != 0 || f.path().extension() != ".cxml") continue;
+        TVectorComandas v;
+        DString error;
+        ASSERT_TRUE(v.Lee(f.path().string().c_str(), error)) << n << ": " << error.c_str();
+        recorre(v, n);
+    }
+    EXPECT_GT(vistos, 100);
 }
 
 }  // namespace

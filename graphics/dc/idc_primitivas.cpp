@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/numeric/matrices.h"
 #include "graphics/dc/idc.h"
@@ -745,7 +748,17 @@ bool IDC::StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, TDibIG& dib,
                     const uint8_t* a = alphas + static_cast<size_t>(y) * static_cast<size_t>(fila);
                     for (int x = x0; x < x1; ++x) destino[x] = px[x] == clave ? uint8_t{255} : a[x];
                 } else {
-                    for (int x = x0; x < x1; ++x) destino[x] = px[x] == clave ? uint8_t{255} : uint8_t{0};
+                    int x = x0;
+#if defined(__SSE2__)
+                    // Eight pixels a compare: equal lanes give 0xFFFF, packed to the byte 255.
+                    const __m128i k = _mm_set1_epi16(static_cast<short>(clave));
+                    for (; x + 8 <= x1; x += 8) {
+                        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + x));
+                        const __m128i e = _mm_cmpeq_epi16(p, k);
+                        _mm_storel_epi64(reinterpret_cast<__m128i*>(destino + x), _mm_packs_epi16(e, e));
+                    }
+#endif
+                    for (; x < x1; ++x) destino[x] = px[x] == clave ? uint8_t{255} : uint8_t{0};
                 }
             }
             alphas = plano.data();

@@ -167,7 +167,23 @@ bool TRasterizerKVX16s::StretchBlt_Transformado(const TRectIG& d_, const TRectIG
                     const intptr_t x0 = intptr_t(uu >> 16);
                     const uint16_t* sp = s_fila + x0;
                     const uint8_t* tp = p_fila + x0;
-                    for (int i = i0; i <= i1; ++i, ++sp, ++tp) {
+                    int i = i0;
+                    // Eight at a time where the plane is wholly opaque (0: the source) or wholly
+                    // clear (255: the destination stays), as most of a keyed picture is.
+                    for (; i + 7 <= i1; i += 8, sp += 8, tp += 8) {
+                        uint64_t ocho;
+                        std::memcpy(&ocho, tp, 8);
+                        if (ocho == 0) {
+                            std::memcpy(dst + i, sp, 16);
+                        } else if (ocho != ~uint64_t(0)) {
+                            for (int j = 0; j < 8; ++j) {
+                                const uint32_t t = tp[j];
+                                if (t == 0) dst[i + j] = sp[j];
+                                else if (t != 255) dst[i + j] = Mezcla565_Suma(dst[i + j], sp[j], t);
+                            }
+                        }
+                    }
+                    for (; i <= i1; ++i, ++sp, ++tp) {
                         const uint32_t t = *tp;
                         if (t == 0) dst[i] = *sp;
                         else if (t != 255) dst[i] = Mezcla565_Suma(dst[i], *sp, t);

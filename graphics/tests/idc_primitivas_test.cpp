@@ -176,6 +176,32 @@ TEST_P(IDCAmbos, MapasDeBitsConTransparenciaYMascara) {
     }
 }
 
+// A keyed picture one to one: every pixel of the key leaves the background, every other pixel is the
+// picture's, over runs of eight wholly keyed, wholly drawn and mixed, and a tail shorter than eight.
+TEST(IDCBitmaps, AKeyedPictureOneToOneLeavesExactlyItsKeyedPixels) {
+    Lienzo_IDC l(Fondo::Rasterizer);
+    constexpr int w = 37, h = 3;
+    TDibIG dib;
+    ASSERT_TRUE(dib.Crea(w, -h, 16, 565, nullptr, false));
+    const uint16_t clave = TColorIG(0x0000FFu).Col16bits_565();
+    auto clavada = [](int x, int y) { return x < 8 || (x >= 16 && (x + y) % 3 == 0) || x == w - 1; };
+    std::vector<uint16_t> esperado;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const TColorIG c = clavada(x, y) ? TColorIG(0x0000FFu) : TColorIG(uint8_t(40 + x), uint8_t(90 + 5 * y), 30);
+            dib.SetPixel(x, y, c, 255);
+            esperado.push_back(clavada(x, y) ? 0xFFFF : c.Col16bits_565());
+        }
+    TAdvStetchDIBitsData d;
+    d.flags = TAdvStetchDIBitsData::TRANSPARENTE16;
+    d.transparente16 = clave;
+    ASSERT_TRUE(l.dc.StretchDIBits_Adv(TRectIG(3, 5, 3 + w, 5 + h), TRectIG(0, 0, w, h), dib, &d));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            EXPECT_EQ(l.dc.GetPixel(TPointIG(3 + x, 5 + y)).Col16bits_565(), esperado[size_t(y * w + x)])
+                << x << "," << y;
+}
+
 TEST(IDCBitmaps, AlphaGlobalYValorTransparente16) {
     Lienzo_IDC l(Fondo::Rasterizer);
     TDibIG dib;

@@ -711,24 +711,35 @@ bool Glifo(TPluma& p, int comanda, const TColorIG& t, const TColorIG& a, const T
         case 212:  // stop recording
             p.Caja(5, 5, 19, 19, t);
             return true;
-        case 216:  // mark with a sound: a loudspeaker and its waves
-            p.Poligono({{3, 9}, {7, 9}, {12, 4}, {12, 20}, {7, 15}, {3, 15}}, t);
-            p.Arco(12, 12, 4.5, -45, 45, 1.8, a);
-            p.Arco(12, 12, 8.5, -50, 50, 1.8, a);
+        case 216:  // keep the position in the middle: the view's corners, the position at its centre
+            Esquinas(p, t);
+            p.Linea({{12, 5}, {12, 9}}, 1.6, t);
+            p.Linea({{12, 15}, {12, 19}}, 1.6, t);
+            p.Linea({{5, 12}, {9, 12}}, 1.6, t);
+            p.Linea({{15, 12}, {19, 12}}, 1.6, t);
+            p.Disco(12, 12, 2.8, a);
             return true;
-        case 217:  // mark with a photo: a camera
-            p.Poligono({{2, 8}, {7, 8}, {9, 5}, {15, 5}, {17, 8}, {22, 8}, {22, 20}, {2, 20}}, t);
-            p.Disco(12, 14, 4.4, fondo);
-            p.Disco(12, 14, 2.6, a);
+        case 217:  // follow with the road ahead: the position low in the view, the way on above it
+            Esquinas(p, t);
+            p.Linea({{12, 14}, {12, 5}}, 1.6, t);
+            p.Poligono({{12, 13}, {16, 20}, {12, 18}, {8, 20}}, a);
             return true;
-        case 218:  // mark and name: the pin with its label
-        case 229:
+        case 218:  // recentre at the edges: the position at a corner, brought back to the middle
+            Esquinas(p, t);
+            Flecha_Recta(p, 17, 17, 11, 11, t);
+            p.Disco(18, 18, 2.6, a);
+            return true;
+        case 219:  // leave the map where it is: the position moving off the view's corner
+            Esquinas(p, t);
+            p.Disco(16, 16, 2.6, a);
+            Flecha_Recta(p, 16, 16, 23, 23, t);
+            return true;
+        case 229:  // mark and name: the pin with its label
             Chincheta(p, 8, 22, 4, t, fondo);
             p.Caja(13, 5, 22, 7, a);
             p.Caja(13, 10, 20, 12, a);
             return true;
-        case 219:  // mark position
-        case 205:
+        case 205:  // mark position
             Chincheta(p, 12, 22, 5.5, t, fondo);
             return true;
         case 220:  // restart the route: back to the start

@@ -178,7 +178,10 @@ void TVisor_QuorvGPSPocket::Pinta(bool rapido) {
                 dc.RestoreBrush();
             }
             dc.Pinta_Caja_Zoom(dc, Vision_Nocturna_Activa() ? TColorIG(0xFFFFFFu) : TColorIG(0x0000FFu));
-            if (!Texto_Pista.IsEmpty() && !dc.pulsado && Estado == ESTADO_NORMAL) Pinta_Texto_Pista(dc);
+            // "Map tips" off shows no tap hint on the map; the hint is still built for what a tap plays.
+            TConfig* cfg = Config();
+            const bool pistas = !cfg || cfg->Ver_Hints_Mapa.GetValor();
+            if (pistas && !Texto_Pista.IsEmpty() && !dc.pulsado && Estado == ESTADO_NORMAL) Pinta_Texto_Pista(dc);
             if (Elemento_Arrastrado && !Elemento_Conocido(Elemento_Arrastrado, 0))
                 Elemento_Arrastrado = nullptr;
             dc.Fin_3D_GL();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "base/files/fichero_kvx.h"
 #include "base/files/fitx_utils.h"
@@ -447,6 +448,44 @@ size_t TPDAUIEngineFontRendererTTF::GetMemoryUsed() {
 
 namespace {
 
+// The blends of one text colour over one background pixel, by coverage: valid where the mark of an
+// entry is the table's current round.
+struct TMezclasFondo {
+    uint16_t color = 0, fondo = 0;
+    uint32_t vez = 1;
+    uint32_t hecha[256] = {};
+    uint16_t mezcla[256] = {};
+    void Cambia(uint16_t c, uint16_t f) {
+        color = c;
+        fondo = f;
+        if (++vez == 0) {
+            std::fill(std::begin(hecha), std::end(hecha), 0u);
+            vez = 1;
+        }
+    }
+};
+
+// A few such tables, one per painting thread: a list's texts come in two or three colours over one
+// or two backgrounds (a row, the selected row).
+struct TTablasMezcla {
+    TMezclasFondo t[4];
+    int siguiente = 0;
+    TMezclasFondo* ultima = nullptr;  // the table the last glyph ended with
+    TMezclasFondo* Busca(uint16_t color, uint16_t fondo) {
+        for (TMezclasFondo& m : t)
+            if (m.color == color && m.fondo == fondo && m.vez > 1) return &m;
+        TMezclasFondo& m = t[siguiente];
+        siguiente = (siguiente + 1) % 4;
+        m.Cambia(color, fondo);
+        return &m;
+    }
+};
+
+TTablasMezcla& Tablas_Mezcla() {
+    thread_local TTablasMezcla m;
+    return m;
+}
+
 // Puts one glyph's coverage on the context: upright at its place in the glyph rectangle, or turned
 // clockwise (90) or counter-clockwise (-90) within the turned rectangle.
 void Pinta_Glifo(IDC& dc, const TPDAUIEngineFontRendererTTF::TCachedChar& g, const TRectIG& r, int tam,
@@ -469,6 +508,13 @@ void Pinta_Glifo(IDC& dc, const TPDAUIEngineFontRendererTTF::TCachedChar& g, con
         TMezcla565 mitad;
         Prepara_Mezcla565(mitad, v, 128);
         const uint64_t cc = uint64_t(v >> 11) | (uint64_t((v >> 5) & 63) << 16) | (uint64_t(v & 31) << 32);
+        // Text lies mostly on a plain background: the blends of the last background pixel met with
+        // this colour are kept by coverage, and a pixel of that background takes its blend from
+        // there. A blend is only ever kept as it was computed, so the picture is the same.
+        TTablasMezcla& tablas = Tablas_Mezcla();
+        TMezclasFondo* m = tablas.ultima && tablas.ultima->color == v
+                                   ? tablas.ultima
+                                   : tablas.Busca(v, tablas.ultima ? tablas.ultima->fondo : uint16_t(0xFFFF));
         for (int y = ya; y < yb; ++y) {
             const uint8_t* fila = g.coverage.data() + size_t(y) * size_t(g.columns);
             uint16_t* q = ras->Pixel(x0 + xa, y0 + y);
@@ -477,16 +523,28 @@ void Pinta_Glifo(IDC& dc, const TPDAUIEngineFontRendererTTF::TCachedChar& g, con
                 if (!a) continue;
                 if (a >= 255) {
                     *q = v;
-                } else if (a == 127 || a == 128) {
-                    *q = Mezcla565(*q, mitad);
+                    continue;
+                }
+                const uint16_t p = *q;
+                if (p != m->fondo) m = tablas.Busca(v, p);
+                if (m->hecha[a] == m->vez) {
+                    *q = m->mezcla[a];
+                    continue;
+                }
+                uint16_t r;
+                if (a == 127 || a == 128) {
+                    r = Mezcla565(p, mitad);
                 } else {
-                    const uint16_t p = *q;
                     const uint64_t pp = uint64_t(p >> 11) | (uint64_t((p >> 5) & 63) << 16) | (uint64_t(p & 31) << 32);
                     const uint64_t t = pp * (255 - a) + cc * a + (uint64_t(1) << 32);
-                    *q = static_cast<uint16_t>((((t >> 8) & 31) << 11) | (((t >> 24) & 63) << 5) | ((t >> 40) & 31));
+                    r = static_cast<uint16_t>((((t >> 8) & 31) << 11) | (((t >> 24) & 63) << 5) | ((t >> 40) & 31));
                 }
+                m->mezcla[a] = r;
+                m->hecha[a] = m->vez;
+                *q = r;
             }
         }
+        tablas.ultima = m;
         return;
     }
     for (int y = 0; y < g.rows; ++y) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "base/files/archivo_multiple.h"
 #include "graphics/bitmaps/dib_ig.h"
@@ -73,6 +75,40 @@ TEST_F(FuenteTTF, CarasTamanosYMetricas) {
     const int a = f->GetCachedChar(0, f->GetCachedSize(0, 16), 'a').columns;
     EXPECT_EQ(M("\tx").width, 4 * a + A('x'));
     EXPECT_GT(f->GetMemoryUsed(), 184u);
+}
+
+// Texts over plain and striped backgrounds, in several colours and in any order, blend as the same
+// text does alone on a thread that has drawn nothing before.
+TEST_F(FuenteTTF, ATextBlendsOverItsBackgroundAsOnAFreshThreadWhateverWasDrawnBefore) {
+    struct Caso {
+        TColorIG fondo, franja, tinta;
+    };
+    const TColorIG blanco(255, 255, 255), verde(46, 125, 50), gris(128, 128, 128), negro(0, 0, 0);
+    const std::vector<Caso> casos = {{blanco, blanco, negro}, {verde, verde, blanco}, {blanco, blanco, gris},
+                                     {verde, verde, negro},   {blanco, gris, negro},  {gris, verde, blanco}};
+    auto pinta = [&](const Caso& c) {
+        TLienzo l(120, 24);
+        for (int franja = 0; franja < 2; ++franja) {
+            const TColorIG col = franja ? c.franja : c.fondo;
+            l.dc.SetBrush(col);
+            l.dc.SetPen(col, 1, 0);
+            l.dc.Rectangle(TRectIG(0, franja * 12, 120, 12 + franja * 12));
+        }
+        TRectIG r(2, 2, 118, 22);
+        fm.DrawText(l.dc, Spec("DejaVuSans", 14), c.tinta, nullptr, "Harbour road, 42 km", r, 0, -1);
+        return l.Pixeles();
+    };
+    std::vector<std::vector<uint16_t>> solos;
+    for (const Caso& c : casos) {
+        std::vector<uint16_t> v;
+        std::thread([&] { v = pinta(c); }).join();
+        solos.push_back(v);
+    }
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (size_t i = 0; i < casos.size(); ++i) {
+            const size_t k = vuelta ? casos.size() - 1 - i : i;
+            EXPECT_EQ(pinta(casos[k]), solos[k]) << "case " << k << ", round " << vuelta;
+        }
 }
 
 TEST_F(FuenteTTF, HolaYTextoRicoComoGolden) {

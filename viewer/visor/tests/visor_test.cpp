@@ -210,6 +210,38 @@ TEST_F(VisorTest, SlowPaintsOfMoreThan3000MsAreLogged) {
     EXPECT_EQ(visor_->Duracion_Pintado_Total.load(), 3001);
 }
 
+// "Map tips" (the setting the toolbar's command switches) shows the tap hint over the map or keeps it
+// off: the yellow box of the hint is painted only while the setting is on.
+TEST_F(VisorTest, TheTapHintShowsOnlyWhileMapTipsIsOn) {
+    Proyecta(*visor_);
+    ASSERT_NE(Config(), nullptr);
+    auto zona = [&] {
+        std::vector<uint16_t> v;
+        for (int y = 95; y < 140; ++y)
+            for (int x = 95; x < 200; ++x) v.push_back(host_->Pixel(x, y));
+        return v;
+    };
+    auto distintos = [](const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+        return n;
+    };
+    visor_->Texto_Pista = "";
+    host_->Pinta();
+    const std::vector<uint16_t> sin = zona();
+    visor_->Texto_Pista = "Harbour";
+    visor_->Dc_Pocket.Pixel_a_Coord(TPointIG(100, 100), visor_->Coord_Texto_Pista);
+    for (bool activo : {true, false, true}) {
+        Config()->Ver_Hints_Mapa = activo;
+        host_->Pinta();
+        if (activo)
+            EXPECT_GT(distintos(zona(), sin), 100) << "no hint with map tips on";
+        else
+            EXPECT_EQ(distintos(zona(), sin), 0) << "a hint with map tips off";
+    }
+    visor_->Texto_Pista = "";
+}
+
 TEST_F(VisorTest, TheDataPanelsContextMenuFollowsTheField) {
     struct Caso {
         TEnumCampo campo;
