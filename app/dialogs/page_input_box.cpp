@@ -130,10 +130,17 @@ void TPageInputBox::Ok() {
         origen_->anchor = -1;
         origen_->Invalidate();
         // The box's page hears of the new text as when it is typed into the box (a page that
-        // enables its OK on a name needs it).
-        if (cambia && !origen_->onCommandValueChanged.IsEmpty())
-            origen_->RaiseCommand(origen_->onCommandValueChanged.c_str(), 0, 0, false);
-        if (!origen_->onCommand.IsEmpty()) origen_->RaiseCommand(origen_->onCommand.c_str(), 0, 0, false);
+        // enables its OK on a name needs it). Hearing of it, the page may build its rows again and
+        // free the box: the box's own command then goes from the box of that name the page holds.
+        const DString cambio = origen_->onCommandValueChanged, orden = origen_->onCommand, nombre = origen_->name;
+        TPDAUIEngineElementPage* pagina = origen_->page;
+        TPDAUIEngineElement* caja = origen_;
+        origen_ = nullptr;
+        if (cambia && !cambio.IsEmpty()) {
+            caja->RaiseCommand(cambio.c_str(), 0, 0, false);
+            caja = pagina ? pagina->FindElementByName(nombre.c_str(), true) : nullptr;
+        }
+        if (caja && !orden.IsEmpty()) caja->RaiseCommand(orden.c_str(), 0, 0, false);
     }
     if (closeAll && engine) engine->CloseAllPagesButFirst();
     else Close(1);

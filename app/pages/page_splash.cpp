@@ -33,6 +33,8 @@ void TPageSplash::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngine
                 Modo_Imagen_Splash(s.scale, b->Width(), b->Height(), s.width, s.height);
         }
     }
+    con_imagen_ = image_ && image_->imageBitmap;
+    modo_imagen_ = image_ ? image_->displayMode[0] : 0;
     if (version_) {
         DString v = "v. ";
         v << app_.Version();
@@ -77,6 +79,13 @@ void TPageSplash::SetBounds(int x, int y, int w, int h) {
         image_->minimumHeight = image_->maximumHeight = alto;
     }
     TPDAUIEngineElementPage::SetBounds(x, y, w, h);
+}
+
+void TPageSplash::Detach() {
+    image_ = nullptr;
+    version_ = nullptr;
+    status_ = nullptr;
+    TPDAUIEngineElementPage::Detach();
 }
 
 void TPageSplash::Estado(const DString& texto) {

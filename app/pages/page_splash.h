@@ -18,6 +18,8 @@ class TPageSplash : public TPDAUIEngineElementPage {
               TFicheroKVX* flujo = nullptr) override;
     void SetBounds(int x, int y, int w, int h) override;
     void OnTimer() override;
+    // A closed splash keeps no pointer into the children its detach frees.
+    void Detach() override;
     void OnCommand(TPDAUIEngineCommand& c) override;
 
     // The status label's text (the slow operations' titles).
@@ -26,13 +28,18 @@ class TPageSplash : public TPDAUIEngineElementPage {
     // The UI engine's clock when each step ran (tests compare them).
     unsigned Ms_InitEngine() const { return ms_init_; }
     unsigned Ms_Ficheros() const { return ms_ficheros_; }
-    TPDAUIEngineElementImageBox* Imagen() const { return image_; }
+    // Whether the layout's picture box took a picture, and the display mode it was given: kept past
+    // the page's close, when the box is gone.
+    bool Con_Imagen() const { return con_imagen_; }
+    int32_t Modo_Imagen() const { return modo_imagen_; }
 
   private:
     TZelnorApp& app_;
     TPDAUIEngineElementImageBox* image_ = nullptr;
     TPDAUIEngineElement* version_ = nullptr;
     TPDAUIEngineElement* status_ = nullptr;
+    bool con_imagen_ = false;
+    int32_t modo_imagen_ = 0;
     int32_t estado_ = kNuevo;
     unsigned ms_init_ = 0;
     unsigned ms_ficheros_ = 0;

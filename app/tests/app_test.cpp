@@ -150,11 +150,13 @@ TEST_F(App, TheSplashPictureKeepsTheDisplayModeItsSizeAndTheScaleGive) {
     ASSERT_FALSE(ec) << ec.message();
     Arranca();
     ASSERT_TRUE(iniciada_);
-    TPDAUIEngineElementImageBox* imagen = app_->Splash()->Imagen();
-    ASSERT_NE(imagen, nullptr);
-    ASSERT_NE(imagen->imageBitmap, nullptr);
-    EXPECT_EQ(imagen->displayMode[0], TPDAUIEngineElementImageBox::kModoAjusta);
-    EXPECT_EQ(imagen->displayMode[1], TPDAUIEngineElementImageBox::kModoAjusta);
+    // The start-up is over and the splash closed: what it showed is kept, its children are gone.
+    TPageSplash* splash = app_->Splash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->Con_Imagen());
+    EXPECT_EQ(splash->Modo_Imagen(), TPDAUIEngineElementImageBox::kModoAjusta);
+    // A slow operation's title that comes after the close writes into no freed label.
+    splash->Estado("after the close");
 }
 
 // The private temporary folder the application makes for a relative "Temporal" goes with it: runs

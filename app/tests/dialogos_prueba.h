@@ -38,12 +38,17 @@ class TPaginaTestigo : public TPDAUIEngineElementPage {
     // A closing page's return command carries its result in the handled byte.
     void OnCommand(TPDAUIEngineCommand& c) override {
         comandos.push_back(c.command.c_str());
+        remitentes.push_back(c.sender);
+        if (al_recibir) al_recibir(c.command.c_str());
         resultados.push_back(std::string(c.command.c_str()) + (c.handled ? " 1" : " 0"));
         c.handled = std::string(c.command.c_str()).rfind("test:", 0) == 0;
         c.taken = c.handled;
     }
     std::vector<std::string> comandos;
+    std::vector<TPDAUIEngineElement*> remitentes;
     std::vector<std::string> resultados;
+    // What a test's page does on a command it hears (after it is recorded).
+    std::function<void(const std::string&)> al_recibir;
 };
 
 // The fake seam with the program's English language file behind the language references.

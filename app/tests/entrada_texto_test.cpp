@@ -111,4 +111,39 @@ TEST_F(Entrada, OkOnAPageForATextBoxFillsTheBoxAndRaisesItsCommands) {
     EXPECT_EQ(std::count(base_->comandos.begin(), base_->comandos.end(), "test:cambiada"), 1);
 }
 
+// A page that builds its rows again when it hears of the new text (as the property sheet does) frees
+// the box the input was for: the box's own command then comes from the box that stands in its place,
+// and nothing reads the freed one (the sanitizers' build sees any such read).
+TEST_F(Entrada, OkForABoxThatItsPageBuildsAgainOnTheChangeRaisesTheCommandFromTheNewBox) {
+    auto* marco = dynamic_cast<TPDAUIEngineElementBox*>(base_->FindElementByName("pageMap", false));
+    ASSERT_NE(marco, nullptr);
+    auto nueva_caja = [&] {
+        auto* caja = new TPDAUIEngineElementTextBox();
+        caja->name = "txtName";
+        caja->text = "Ox";
+        caja->onCommand = "test:nombre";
+        caja->onCommandValueChanged = "test:cambiado";
+        marco->AddChild(caja, nullptr, nullptr);
+        return caja;
+    };
+    TPDAUIEngineElementTextBox* caja = nueva_caja();
+    TPDAUIEngineElementTextBox* otra = nullptr;
+    base_->al_recibir = [&](const std::string& orden) {
+        if (orden != "test:cambiado" || otra) return;
+        marco->RemoveChild(caja);
+        otra = nueva_caja();
+    };
+    app_->ShowInputForElement(caja);
+    ASSERT_NE(Pagina(), nullptr);
+    Orden("right");
+    Orden("key102");
+    Orden("ok");
+    base_->al_recibir = nullptr;
+    ASSERT_NE(otra, nullptr) << "the page never heard of the change";
+    const auto it = std::find(base_->comandos.begin(), base_->comandos.end(), "test:nombre");
+    ASSERT_NE(it, base_->comandos.end());
+    EXPECT_EQ(base_->remitentes[static_cast<size_t>(it - base_->comandos.begin())], otra);
+    EXPECT_EQ(std::count(base_->comandos.begin(), base_->comandos.end(), "test:nombre"), 1);
+}
+
 }  // namespace
