@@ -86,8 +86,11 @@ void TCaminoOnRoad::Invierte() {
     for (int i = 0; i + 1 < n; ++i)
         if (puntos.Existe(i) && puntos.Existe(i + 1)) puntos[i].Datos_Tramo_De(puntos[i + 1]);
     if (n > 0 && puntos.Existe(n - 1)) {
+        // The last record leaves on no leg: its time, like its length, is nobody's (the arc it
+        // kept from the search now belongs to the record before it).
         puntos[n - 1].arco_salida = -1;
         puntos[n - 1].longitud = 0;
+        puntos[n - 1].tiempo = 0;
     }
 }
 

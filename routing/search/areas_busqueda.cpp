@@ -13,7 +13,7 @@ TListaAbierta::TListaAbierta() {
     try {
         pool_.resize(kPool);
         monton_.reserve(kPool);
-        lugar_.assign(kPool, -1);
+        estado_.assign(kPool, kFuera);
         libres_.reserve(kPool);
     } catch (const std::bad_alloc&) {
         throw TXErrorRouting();
@@ -41,14 +41,12 @@ TListaAbierta::THueco TListaAbierta::Hueco(float clave, uint32_t turno, int indi
 }
 
 void TListaAbierta::Renumera_Turnos() {
-    // Numbering the slots by their order keeps every comparison as it was, so the heap stands.
-    std::vector<THueco> orden(monton_);
-    std::sort(orden.begin(), orden.end());
-    for (size_t k = 0; k < orden.size(); ++k) {
-        const THueco h = orden[k] >> 32 << 32 | uint64_t(k) << kBitsIndice | uint64_t(Indice_Hueco(orden[k]));
-        Coloca(lugar_[size_t(Indice_Hueco(h))], h);
-    }
-    siguiente_turno_ = uint32_t(orden.size());
+    // Numbering the slots by their order keeps every comparison as it was; sorted, the slots are
+    // a heap already.
+    std::sort(monton_.begin(), monton_.end());
+    for (size_t k = 0; k < monton_.size(); ++k)
+        monton_[k] = monton_[k] >> 32 << 32 | uint64_t(k) << kBitsIndice | uint64_t(Indice_Hueco(monton_[k]));
+    siguiente_turno_ = uint32_t(monton_.size());
 }
 
 void TListaAbierta::Sube(int pos) {
@@ -76,52 +74,25 @@ int TListaAbierta::Hijo_Menor(int primero, int n) const {
     return hijo;
 }
 
-void TListaAbierta::Baja(int pos) {
-    const int n = int(monton_.size());
-    const THueco h = monton_[size_t(pos)];
-    const THueco* m = monton_.data();
-    for (;;) {
-        const int primero = kRamas * pos + 1;
-        if (primero >= n) break;
-        const int hijo = Hijo_Menor(primero, n);
-        if (m[hijo] >= h) break;
-        Coloca(pos, m[hijo]);
-        pos = hijo;
-    }
-    Coloca(pos, h);
-}
-
 TEntradaAbierta& TListaAbierta::Inserta(float clave) {
     const int i = Reserva();
     TEntradaAbierta& e = pool_[size_t(i)];
     e = TEntradaAbierta();
     e.clave = clave;
+    estado_[size_t(i)] = kDentro;
+    ++vivas_;
     if (siguiente_turno_ >= (1u << kBitsTurno)) Renumera_Turnos();
     monton_.push_back(Hueco(clave, siguiente_turno_++, i));
     Sube(int(monton_.size()) - 1);
     return e;
 }
 
-void TListaAbierta::Quita(int i) {
-    const int pos = lugar_[size_t(i)];
-    lugar_[size_t(i)] = -1;
-    const THueco ultimo = monton_.back();
-    monton_.pop_back();
-    if (Indice_Hueco(ultimo) == i) return;
-    // The last slot fills the hole and moves whichever way its key sends it.
-    Coloca(pos, ultimo);
-    if (pos > 0 && ultimo < monton_[size_t((pos - 1) / kRamas)]) Sube(pos);
-    else Baja(pos);
-}
-
-TEntradaAbierta* TListaAbierta::Saca_Minimo() {
-    if (monton_.empty()) return nullptr;
+int TListaAbierta::Saca_Cima() {
     const int i = Indice_Hueco(monton_.front());
-    lugar_[size_t(i)] = -1;
     const THueco ultimo = monton_.back();
     monton_.pop_back();
     const int n = int(monton_.size());
-    if (n == 0) return &pool_[size_t(i)];
+    if (n == 0) return i;
     // The hole at the top goes down by the lesser child to a leaf, where the last slot fills it
     // and rises: the last slot nearly always belongs low, so this spares comparing it on the way.
     int pos = 0;
@@ -134,13 +105,24 @@ TEntradaAbierta* TListaAbierta::Saca_Minimo() {
     }
     Coloca(pos, ultimo);
     Sube(pos);
-    return &pool_[size_t(i)];
+    return i;
 }
 
-void TListaAbierta::Libera(TEntradaAbierta& e) {
-    const int i = Indice(e);
-    if (i < 0 || i >= kPool) return;
-    if (lugar_[size_t(i)] >= 0) Quita(i);
+TEntradaAbierta* TListaAbierta::Saca_Minimo() {
+    while (!monton_.empty()) {
+        const int i = Saca_Cima();
+        const bool retirada = estado_[size_t(i)] == kRetirada;
+        estado_[size_t(i)] = kFuera;
+        if (!retirada) {
+            --vivas_;
+            return &pool_[size_t(i)];
+        }
+        Libera_Hueco(i);
+    }
+    return nullptr;
+}
+
+void TListaAbierta::Libera_Hueco(int i) {
     if (i == usados_ - 1) {
         --usados_;
         return;
@@ -149,9 +131,23 @@ void TListaAbierta::Libera(TEntradaAbierta& e) {
     libres_.push_back(i);
 }
 
+void TListaAbierta::Libera(TEntradaAbierta& e) {
+    const int i = Indice(e);
+    if (i < 0 || i >= kPool) return;
+    if (estado_[size_t(i)] == kRetirada) return;
+    if (estado_[size_t(i)] == kDentro) {
+        // Dropped, and its slot freed, when it reaches the top.
+        estado_[size_t(i)] = kRetirada;
+        --vivas_;
+        return;
+    }
+    Libera_Hueco(i);
+}
+
 void TListaAbierta::Reinicia() {
-    for (const THueco h : monton_) lugar_[size_t(Indice_Hueco(h))] = -1;
+    for (const THueco h : monton_) estado_[size_t(Indice_Hueco(h))] = kFuera;
     monton_.clear();
+    vivas_ = 0;
     usados_ = 0;
     siguiente_turno_ = 0;
     libres_.clear();

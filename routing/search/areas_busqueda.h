@@ -44,10 +44,12 @@ class TListaAbierta {
     TEntradaAbierta& Inserta(float clave);
     // The entry of least key, out of the list (still allocated until released); null when empty.
     TEntradaAbierta* Saca_Minimo();
-    // Takes an entry out of the list, if it is in it, and frees its slot.
+    // Takes an entry out of the list, if it is in it, and frees its slot. An entry taken from
+    // inside the list stays in the heap, marked withdrawn, until it comes to the top, where it is
+    // dropped and its slot freed: the heap then never has to find it.
     void Libera(TEntradaAbierta& e);
     void Reinicia();
-    bool Vacia() const { return monton_.empty(); }
+    bool Vacia() const { return vivas_ == 0; }
     int Indice(const TEntradaAbierta& e) const { return int(&e - pool_.data()); }
 
   private:
@@ -63,18 +65,18 @@ class TListaAbierta {
     static THueco Hueco(float clave, uint32_t turno, int indice);
     static int Indice_Hueco(THueco h) { return int(h & ((1u << kBitsIndice) - 1)); }
     void Renumera_Turnos();
-    void Coloca(int pos, THueco h) {
-        monton_[size_t(pos)] = h;
-        lugar_[size_t(Indice_Hueco(h))] = int16_t(pos);
-    }
+    void Coloca(int pos, THueco h) { monton_[size_t(pos)] = h; }
     void Sube(int pos);
-    void Baja(int pos);
     // The least of the children that start at primero in a heap of n slots.
     int Hijo_Menor(int primero, int n) const;
-    void Quita(int i);
+    // The slot of least key out of the heap (the heap is not empty).
+    int Saca_Cima();
+    void Libera_Hueco(int i);
+    enum : uint8_t { kFuera = 0, kDentro = 1, kRetirada = 2 };
     std::vector<TEntradaAbierta> pool_;
     std::vector<THueco> monton_;
-    std::vector<int16_t> lugar_;  // each entry's place in the heap, -1 when out of it
+    std::vector<uint8_t> estado_;  // each entry: out of the heap, in it, or withdrawn while in it
+    int vivas_ = 0;                // entries in the heap that were not withdrawn
     uint32_t siguiente_turno_ = 0;
     int usados_ = 0;
     std::vector<int32_t> libres_;

@@ -156,7 +156,7 @@ void TContextoBusqueda::Inicia_Busqueda(int32_t a, int32_t b, float rumbo, const
     almacen_.ramas = 1;
 }
 
-int TContextoBusqueda::Evalua_Arco(int& k, int clase, int nivel, bool flag_b) const {
+inline int TContextoBusqueda::Evalua(int& k, int clase, int nivel, bool flag_b) const {
     if (k < 0) {
         if (k == -7) {
             k = 0;
@@ -179,7 +179,7 @@ int TContextoBusqueda::Evalua_Arco(int& k, int clase, int nivel, bool flag_b) co
     return 4 - nivel;
 }
 
-int32_t TContextoBusqueda::Coste_Arco(uint32_t metros, int k, int tipo, bool cerca_fin) const {
+inline int32_t TContextoBusqueda::Coste(uint32_t metros, int k, int tipo, bool cerca_fin) const {
     const int64_t l = metros;
     int64_t c;
     if (ajustes_.algoritmo != 1) {
@@ -205,6 +205,14 @@ int32_t TContextoBusqueda::Coste_Arco(uint32_t metros, int k, int tipo, bool cer
     }
     if (c == 0) c = 2;
     return int32_t(std::min<int64_t>(c, INT32_MAX));
+}
+
+int TContextoBusqueda::Evalua_Arco(int& k, int clase, int nivel, bool flag_b) const {
+    return Evalua(k, clase, nivel, flag_b);
+}
+
+int32_t TContextoBusqueda::Coste_Arco(uint32_t metros, int k, int tipo, bool cerca_fin) const {
+    return Coste(metros, k, tipo, cerca_fin);
 }
 
 int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, float rumbo, int vivos) {
@@ -419,7 +427,7 @@ int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TArcosNodo& a, float
             k = cambio ? -int(cambio) : arco.velocidad;
         }
         const int k0 = k;
-        int tipo = Evalua_Arco(k, clase, n.nivel, (arco.bits & TArcoPlano::kFlagB) != 0 && !cruce);
+        int tipo = Evalua(k, clase, n.nivel, (arco.bits & TArcoPlano::kFlagB) != 0 && !cruce);
         if (tipo == 0) continue;
         if (en_interior && tipo > 0 && via_principal) ++tipo;
         if (n.padre && arco.giros != 0 && a.num <= 8) {
@@ -444,7 +452,7 @@ int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TArcosNodo& a, float
                 continue;
         }
         const uint32_t metros = arco.metros;
-        TEntradaAbierta& e = abierta_->Inserta(n.coste + float(Coste_Arco(metros, k, tipo, cerca_fin)));
+        TEntradaAbierta& e = abierta_->Inserta(n.coste + float(Coste(metros, k, tipo, cerca_fin)));
         e.padre = &n;
         e.destino = t;
         e.slot = uint8_t(i);

@@ -68,6 +68,9 @@ class TContextoBusqueda {
     bool acotado = false;
 
   private:
+    // The two above, inlined into the relaxation loop.
+    inline int Evalua(int& k, int clase, int nivel, bool flag_b) const;
+    inline int32_t Coste(uint32_t metros, int k, int tipo, bool cerca_fin) const;
     // A node's entries as the relaxation reads them: the block's flat entries, or those decoded from
     // a record the router made (virtual nodes, copies, links); targets as router ids.
     struct TArcosNodo {

@@ -8,6 +8,7 @@
 #include <osmium/index/map/sparse_mem_array.hpp>
 #include <osmium/io/any_input.hpp>
 #include <osmium/visitor.hpp>
+#include <osmium/thread/pool.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -582,14 +583,22 @@ bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOs
     try {
         osmium::area::Assembler::config_type config;
         osmium::area::MultipolygonManager<osmium::area::Assembler> mp{config};
-        osmium::relations::read_relations(fichero, mp);
+        // One decoding thread: the passes wait on the handlers, not on decoding, and every further
+        // thread kept its own allocator arena of spent buffers, which only raised the resident peak.
+        osmium::thread::Pool hilos{1};
+        {
+            osmium::io::Reader relaciones{fichero, osmium::osm_entity_bits::relation, hilos};
+            osmium::apply(relaciones, mp);
+            relaciones.close();
+            mp.prepare_for_lookup();
+        }
         using Indice = osmium::index::map::SparseMemArray<osmium::unsigned_object_id_type, osmium::Location>;
         Indice indice;
         osmium::handler::NodeLocationsForWays<Indice> posiciones{indice};
         posiciones.ignore_errors();
         TFiltroPosiciones filtro(datos);
         TManejador m(tabla, datos);
-        osmium::io::Reader lector{fichero, osmium::osm_entity_bits::all};
+        osmium::io::Reader lector{fichero, osmium::osm_entity_bits::all, hilos};
         const osmium::io::Header cabecera = lector.header();
         const osmium::Box caja = cabecera.box();
         if (caja.valid()) {

@@ -49,8 +49,13 @@ TEST_F(Camino, ReversingMovesTheLegDataOnePlace) {
     EXPECT_EQ(c[2].nodo, 1);
     EXPECT_EQ(c[2].arco_salida, -1);
     EXPECT_FLOAT_EQ(c[2].longitud, 0);
-    // The length follows the records.
+    EXPECT_FLOAT_EQ(c[0].tiempo, 5);
+    EXPECT_FLOAT_EQ(c[1].tiempo, 10);
+    // The last record leaves on no leg: A's 10 s went to B and are counted once.
+    EXPECT_FLOAT_EQ(c[2].tiempo, 0);
+    // The length and the time follow the records.
     EXPECT_NEAR(c.Longitud(), 150.0, 1e-4);
+    EXPECT_NEAR(c.Tiempo(), 15.0, 1e-4);
 }
 
 TEST_F(Camino, MergingTwoLegs) {
