@@ -70,11 +70,14 @@ TDatos_QuorvGPS::TDatos_QuorvGPS(TElementoGPS* padre)
     mapSet.Set_Catalogo(catalogue.get());
     mapSet.Set_Relieves(&elevationModels);
     elevationModels.Set_Conjunto(&mapSet);
+    mapSet.al_quitar_mapa = [this](TMapa* m) { Olvida_Elemento(m); };
     marinePoiInfo.nombre = "Navionics POI info";
     Set_Crea_Elemento_Fichero(&Crea_Elemento_Hub);
 }
 
 TDatos_QuorvGPS::~TDatos_QuorvGPS() {
+    // The set goes last, after the fleet the hook would tell.
+    mapSet.al_quitar_mapa = nullptr;
     // The routing threads end before any route they may work on goes.
     detailThread.reset();
     routingThread.reset();

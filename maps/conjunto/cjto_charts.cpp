@@ -60,6 +60,9 @@ TCjtoCharts::~TCjtoCharts() {
     const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     for (auto& a : adjuntos_) a.reset();
     router_.reset();
+    if (al_quitar_mapa)
+        for (int i = 0; i < cargados_.Num_Elem(); ++i)
+            if (cargados_.Hay_Elem(i)) al_quitar_mapa(cargados_.Elem(i));
     orden_.Vacia(false);
     cargados_.Vacia(true);
 }
@@ -140,6 +143,7 @@ bool TCjtoCharts::Admite_Mapa(int64_t bytes, int32_t tipo) {
 bool TCjtoCharts::Elimina_Mapa(TMapa* mapa) {
     const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     if (!mapa) return false;
+    if (al_quitar_mapa) al_quitar_mapa(mapa);
     orden_.Elimina_Ptr(mapa);
     if (relieves_) relieves_->Vacia_De_Mapas();  // its layers may have given models
     cargados_.Elimina_Ptr(mapa);
@@ -180,7 +184,10 @@ void TCjtoCharts::Carga_Mapas_Catalogo() {
 void TCjtoCharts::Deja_Mapa_Vacio() {
     const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     orden_.Vacia(false);
-    while (cargados_.Num_Elem() > 1) cargados_.Elimina(0);
+    while (cargados_.Num_Elem() > 1) {
+        if (al_quitar_mapa && cargados_.Hay_Elem(0)) al_quitar_mapa(cargados_.Elem(0));
+        cargados_.Elimina(0);
+    }
     if (relieves_) relieves_->Vacia_De_Mapas();
     if (cargados_.Num_Elem() == 1) {
         TMapa* m = cargados_.Elem(0);
@@ -370,6 +377,9 @@ int64_t TCjtoCharts::Memoria_Usada() {
 
 void TCjtoCharts::Vacia() {
     const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
+    if (al_quitar_mapa)
+        for (int i = 0; i < cargados_.Num_Elem(); ++i)
+            if (cargados_.Hay_Elem(i)) al_quitar_mapa(cargados_.Elem(i));
     orden_.Vacia(false);
     cargados_.Vacia(true);
     if (relieves_) relieves_->Vacia_De_Mapas();

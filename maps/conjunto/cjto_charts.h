@@ -10,6 +10,7 @@
 // goes through GeoCode_En_Punto_Otro_Hilo: the changes of the lists and of the maps' parts hold
 // Cerrojo_Cambios_Mapas, which that look-up takes without waiting.
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -93,6 +94,9 @@ class TCjtoCharts : public TElementoGPS {
     bool Anyade_Mapa(TMapa* mapa, DString& error, TMonitorProc* monitor, const char* extra);
     bool Admite_Mapa(int64_t bytes, int32_t tipo);
     bool Elimina_Mapa(TMapa* mapa);
+    // Told of each map just before the set deletes it (closed, evicted for room or memory, or
+    // dropped with the routable or the other maps), so that nothing keeps pointing at it.
+    std::function<void(TMapa*)> al_quitar_mapa;
     TMapa* Abre_Mapa_Externo(const TStringNomFitx& fichero);
     TMapa* Abre_Mapa_Catalogo(int clave1, int clave2);
     void Carga_Mapas_Catalogo();

@@ -290,6 +290,38 @@ TEST_F(Conjunto, DetachingAndRemovingByKind) {
     EXPECT_FLOAT_EQ(set.Escala_PixM_Activo(), 1.0f);
 }
 
+// Every way the set deletes a map tells its hook first, with the map still whole: the viewer and
+// the data hub forget it there, so that no current or highlighted element points at a freed map.
+TEST_F(Conjunto, EveryMapTheSetDeletesIsToldFirst) {
+    std::vector<std::string> dichos;
+    set.al_quitar_mapa = [&](TMapa* m) {
+        EXPECT_EQ(destruidos, static_cast<int>(dichos.size()));
+        dichos.push_back(m->nombre.d_str().c_str());
+    };
+    MapaFalso* a = Anyade("a", 1.0f, R | kMapaRutable);
+    Anyade("b", 2.0f, R);
+    Anyade("c", 3.0f, R | kMapaRutable);
+    set.Elimina_Mapa(a);
+    EXPECT_EQ(dichos, (std::vector<std::string>{"a"}));
+    set.Quita_Mapas_Rutables();
+    EXPECT_EQ(dichos, (std::vector<std::string>{"a", "c"}));
+    Anyade("d", 1.0f, R | kMapaRutable);
+    set.Quita_Mapas_No_Rutables();
+    EXPECT_EQ(dichos, (std::vector<std::string>{"a", "c", "b"}));
+    // Room made for a new map (three at most) takes the oldest map out.
+    Config_EscribeInt("Mapa", "MapsMaxNumber", 3);
+    Anyade("e", 1.0f);
+    Anyade("f", 1.0f);
+    Anyade("g", 1.0f);
+    EXPECT_EQ(dichos, (std::vector<std::string>{"a", "c", "b", "d"}));
+    set.Deja_Mapa_Vacio();
+    EXPECT_EQ(dichos, (std::vector<std::string>{"a", "c", "b", "d", "e", "f"}));
+    // The emptied map that stays (renamed) goes with the set's emptying.
+    set.Vacia();
+    EXPECT_EQ(dichos.size(), 7u);
+    EXPECT_EQ(destruidos, 7);
+}
+
 struct Abridor {
     TCjtoCharts* set;
     std::vector<std::string> pedidos;
