@@ -281,6 +281,7 @@ void TPDAUIEngineElementKeyboardBox::Construye(int n) {
         t->name = "";
         const uint32_t mostrado = capitales ? c : Unicode_Minuscula(c);
         t->codigo = mostrado;
+        t->keepFaces = true;
         t->label = Codifica(mostrado).c_str();
         t->onCommand = ("key" + std::to_string(mostrado)).c_str();
         destino->AddChild(t, nullptr, nullptr);
