@@ -287,6 +287,63 @@ TEST(AppPersonNavegacion, HomeSetFromAnAddressIsGoneToByGoHome) {
     EXPECT_EQ(persona.Termina(20000), 0);
 }
 
+// A house number with a letter, typed as a person types it: its digits on the numbers view, then the
+// keyboard's view key until the letter shows, the letter, OK. The program says home is that number
+// as the map writes it, which it gives only for a number found by its whole text.
+TEST(AppPersonNavegacion, AHouseNumberWithALetterIsTypedAndFoundAsWritten) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const TCarpetaPersona copia(persona);
+    const std::string& carpeta = copia.ruta;
+    ASSERT_FALSE(carpeta.empty());
+    {
+        std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
+        f << "[Mapa]\nDefaultCountry=Monaco\n";
+    }
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco.mpvf"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(Entrada_Menu(persona, "Home", "Home from an address"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuAddress", 5000)) << Textos_Arriba(persona);
+    ASSERT_TRUE(Teclea(persona, "MONACO"));
+    ASSERT_TRUE(persona.Toca([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "Monaco"; }))
+        << Textos_Arriba(persona);
+    ASSERT_TRUE(Teclea(persona, "BOULEVARD ALBERT"));
+    ASSERT_TRUE(persona.Toca(
+        [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "Boulevard Albert 1er"; }))
+        << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.id == "lblValueTitle" && x.texto != "Street:"; }, e, 5000))
+        << Textos_Arriba(persona);
+    ASSERT_TRUE(Teclea(persona, "5"));
+    // The view key names the next view: "123 " the digits, "!#@" the signs, its first three letters
+    // in small letters ("abc", "qwe") a letters view.
+    auto letra = [](const TElementoVivo& x) { return x.tag == "button" && x.texto == "B" && x.visible; };
+    auto vista = [](const TElementoVivo& x) {
+        if (x.tag != "button") return false;
+        if (x.texto == "123 " || x.texto == "!#@") return true;
+        return x.texto.size() == 3 && std::all_of(x.texto.begin(), x.texto.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    };
+    for (int i = 0; i < 6 && !persona.Espera_Elemento(letra, e, 200); ++i)
+        ASSERT_TRUE(persona.Toca(vista)) << Textos_Arriba(persona);
+    ASSERT_TRUE(Teclea(persona, "B"));
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.id == "txtValue" && x.texto == "5B"; },
+                                        e, 5000))
+        << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk")) << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageMessageBox", 10000)) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) {
+            return x.id == "lblText" && x.texto.find("Boulevard Albert 1er") != std::string::npos &&
+                   x.texto.find("5b") != std::string::npos;
+        },
+        e, 5000))
+        << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnYes"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba();
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
 // On the address page, an address of Monaco typed key by key: the city, the start of the street
 // and its row, the number, OK.
 ::testing::AssertionResult Direccion_Tecleada(TPersona& p, const std::string& tecleada, const std::string& calle,

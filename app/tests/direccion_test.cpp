@@ -324,6 +324,51 @@ TEST_F(Direccion, CityStreetNumberAndOkGoThereAsAnAddressWithTheNumber) {
     EXPECT_EQ(UI().TopPage(), base_);
 }
 
+// The number takes what a map writes after the digits (letters, "/" and "-"), never before them: the
+// house number is the digits, the whole text is the number as the street gives it.
+TEST_F(Direccion, TheNumberTakesLettersAndPartsAfterItsDigits) {
+    struct TCaso {
+        const char32_t* teclas;  // "<" the back key
+        const char* texto;
+        int32_t numero;
+        const char* texto_numero;
+    } casos[] = {
+        {U"12B", "12B", 12, "12B"},
+        {U"B/-12", "12", 12, ""},
+        {U"3/1", "3/1", 3, "3/1"},
+        {U"12-14", "12-14", 12, "12-14"},
+        {U"4BIS", "4BIS", 4, "4BIS"},
+        {U"12B<", "12", 12, ""},
+        {U"1234567B8", "123456B8", 123456, "123456B8"},
+        {U"1-2-3-4-5-6-7", "1-2-3-4-5-6-", 1, "1-2-3-4-5-6-"},
+        {U"12.", "12", 12, ""},
+    };
+    Guion_Monaco();
+    for (const TCaso& k : casos) {
+        std::string nombre;
+        for (const char32_t* c = k.teclas; *c; ++c) nombre += char(*c);
+        SCOPED_TRACE(nombre);
+        Abre(TPageMenuAddress::kIr);
+        Tecla(U'M');
+        Tecla(U'O');
+        Orden("resultListElementSelected");
+        Tecla(U'R');
+        Orden("ok");
+        auto* p = static_cast<TPageMenuAddress*>(UI().TopPage());
+        ASSERT_EQ(p->step, TPageMenuAddress::kNumero);
+        for (const char32_t* c = k.teclas; *c; ++c) {
+            if (*c == U'<') Orden("back");
+            else Tecla(*c);
+        }
+        EXPECT_EQ(Texto(), k.texto);
+        EXPECT_EQ(p->result.numero, k.numero);
+        EXPECT_STREQ(p->result.texto_numero.c_str(), k.texto_numero);
+        Orden("cancel");
+        Orden("cancel");
+        Orden("cancel");
+    }
+}
+
 // A number outside the street's lowest and highest numbers is not driven to as some point of the
 // street: the page says so with the street's numbers and stays on the number; the numbers at both
 // ends of the street, an empty number and, where the street gives no numbers, any number go there.

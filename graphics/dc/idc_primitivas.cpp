@@ -377,7 +377,12 @@ void IDC::Rectangle(const TRectIG& r) {
     }
     if (rasterizer_) {
         rasterizer_->FillRectBrush(r);
-        if (rasterizer_->pen_style != RASTER_PS_NULL) {
+        // A solid outline of the solid fill's colour lies on pixels the fill has just given it.
+        const bool cubierto = rasterizer_->Rellena_Con_Pincel() && rasterizer_->pen_style == RASTER_PS_SOLID &&
+                              rasterizer_->hatch == nullptr &&
+                              rasterizer_->pen_color == rasterizer_->brush_color && r.right > r.left &&
+                              r.bottom > r.top;
+        if (rasterizer_->pen_style != RASTER_PS_NULL && !cubierto) {
             const uint16_t c = rasterizer_->pen_color;
             rasterizer_->LineFina(TPointIG(r.left, r.top), TPointIG(r.right - 1, r.top), c);
             rasterizer_->LineFina(TPointIG(r.right - 1, r.top), TPointIG(r.right - 1, r.bottom - 1), c);

@@ -171,6 +171,8 @@ public:
 
     virtual void FillRect(const TRectIG&, uint16_t) {}
     virtual void FillRectBrush(const TRectIG&) {}
+    // Whether FillRectBrush fills the rectangle with the brush.
+    virtual bool Rellena_Con_Pincel() const { return false; }
 
     void Crea(int ancho, int alto, int formato, uint16_t* pixels);
     bool CreaSi16(int ancho, int alto, int formato, uint16_t* pixels, int bits);
@@ -275,6 +277,7 @@ public:
 
     void FillRect(const TRectIG& r, uint16_t color) override;
     void FillRectBrush(const TRectIG& r) override { FillRect(r, brush_color); }
+    bool Rellena_Con_Pincel() const override { return true; }
 
     void Clear(uint16_t color) { FillRect(*clip, color); }
     void ClearColor(TColorIG c) { FillRect(*clip, c.Col16bits_565()); }

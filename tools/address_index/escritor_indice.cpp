@@ -375,7 +375,9 @@ bool Escribe_Indice(const TIndiceEscritura& d, int64_t base, std::vector<uint8_t
         calles.push_back(&c);
     }
     std::stable_sort(calles.begin(), calles.end(), [](const TCalleIndice* a, const TCalleIndice* b) {
-        return a->area != b->area ? a->area < b->area : a->nombre < b->nombre;
+        if (a->area != b->area) return a->area < b->area;
+        if (a->otro_nombre != b->otro_nombre) return b->otro_nombre;
+        return a->nombre < b->nombre;
     });
     const size_t tam_seg = v >= 4 ? 16 : 12;
     struct TBloque {

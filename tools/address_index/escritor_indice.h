@@ -9,8 +9,8 @@
 //   right after it, then its low and high subtrees;
 // - new-style leaves (version 7 on) are packed when they hold more than one value;
 // - a descriptor's bytes 8 to 15 are 1, so that no block reads as an empty one;
-// - streets are ordered by their area, then by name, and cut into blocks of at most
-//   `calles_bloque` records, never mixing areas;
+// - streets are ordered by their area, own names before other names, then by name, and cut into
+//   blocks of at most `calles_bloque` records, never mixing areas;
 // - the area tree's keys are COUNTRY#NAME in capitals with simplified accents, and, for a name of
 //   several words, COUNTRY#WORD for each later word (found by its second word);
 // - POI positions are packed from the south-west corner of all POIs with no shift;
@@ -52,6 +52,10 @@ struct TCalleIndice {
     std::string nombre;  // without prefix and suffix
     std::vector<TSegmentoIndice> segmentos;
     std::vector<TNumeroTextoIndice> textos;  // versions 4 on
+    // Another name of a street of the same segments (its name in another language): written after
+    // every own name of its area, so that a position's street, read from the first record that holds
+    // its arc, is named by its own name.
+    bool otro_nombre = false;
 };
 
 struct TPOIIndice {

@@ -823,6 +823,24 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
     for (auto& a : areas) {
         indice.areas.push_back(std::move(a.a));
     }
+    // A street's names in other languages are streets of their own in its city, over the same
+    // segments and numbers, so that a search in any of them finds it; a name that is already a
+    // street of that city keeps its own.
+    std::vector<TCalleIndice> otras;
+    for (const auto& [k, s] : calles) {
+        auto it = d.idiomas_calles.find(k.second);
+        if (it == d.idiomas_calles.end()) continue;
+        for (const std::string& n : it->second) {
+            if (calles.count({k.first, n})) continue;
+            otras.push_back(s);
+            otras.back().nombre = n;
+            otras.back().otro_nombre = true;
+        }
+    }
+    for (TCalleIndice& s : otras) {
+        const std::pair<int32_t, std::string> k{s.area, s.nombre};
+        calles.emplace(k, std::move(s));
+    }
     for (auto& [k, s] : calles) indice.calles.push_back(std::move(s));
 
     // POIs: named points by name and layer, each place of that name one position.

@@ -398,6 +398,11 @@ class TManejador : public osmium::handler::Handler {
             v.kmh_tipo = 10;
         if (const char* l = t["layer"]) v.nivel = std::clamp(std::atoi(l), 0, 3);
         v.nombre = Nombre(t);
+        if (!v.nombre.empty())
+            for (std::string& x : Idiomas(t)) {
+                std::vector<std::string>& otros = datos_.idiomas_calles[v.nombre];
+                if (std::find(otros.begin(), otros.end(), x) == otros.end()) otros.push_back(std::move(x));
+            }
         Guia_Via(t, v);
         datos_.vias_ruta.push_back(std::move(v));
     }

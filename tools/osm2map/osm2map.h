@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -243,6 +244,8 @@ struct TDatosOsm {
     std::vector<TDireccionOsm> direcciones;
     std::vector<TInterpolacionOsm> interpolaciones;
     std::vector<TNombreIdiomaOsm> nombres_idiomas;
+    // A named road's names in other languages (name:xx) by its own name, over all its ways.
+    std::map<std::string, std::vector<std::string>> idiomas_calles;
     std::vector<TLugarOsm> lugares;
     std::vector<TLimiteOsm> limites;
     std::vector<TCentroPaisOsm> centros_pais;

@@ -216,10 +216,18 @@ void TPageMenuAddress::Lista_Recientes() {
 
 void TPageMenuAddress::Paso_Numero(const DString& entrada) {
     DString t = txtValue_->text;
+    const size_t largo = std::strlen(t.c_str());
+    const char c = entrada.c_str()[0];
+    const bool uno = c != 0 && entrada.c_str()[1] == 0;
+    const bool digito = uno && c >= '0' && c <= '9';
+    // A number starts with its digits; letters, "/" and "-" may follow them ("12B", "3/1", "12-14").
+    const bool solo_digitos = std::strspn(t.c_str(), "0123456789") == largo;
+    const bool parte = uno && largo > 0 && ((c >= 'A' && c <= 'Z') || c == '/' || c == '-');
     if (entrada == "<") {
         Quita_Ultimo_Caracter(t);
-    } else if (entrada.c_str()[0] >= '0' && entrada.c_str()[0] <= '9' && entrada.c_str()[1] == 0 &&
-               std::strlen(t.c_str()) < static_cast<size_t>(kDigitosNumero)) {
+    } else if ((digito && (!solo_digitos || largo < static_cast<size_t>(kDigitosNumero)) &&
+                largo < static_cast<size_t>(kLargoNumero)) ||
+               (parte && largo < static_cast<size_t>(kLargoNumero))) {
         t << entrada.c_str();
     }
     txtValue_->text = t;
@@ -229,6 +237,10 @@ void TPageMenuAddress::Paso_Numero(const DString& entrada) {
     Tecla_Atras(!t.IsEmpty());
     Pon_Activo(btnOk_, true);
     result.numero = t.IsEmpty() ? 0 : static_cast<int32_t>(std::strtol(t.c_str(), nullptr, 10));
+    // The whole text finds a number written with more than its digits; its digits alone find
+    // the number's place where the street holds no such text.
+    const bool texto = !t.IsEmpty() && std::strspn(t.c_str(), "0123456789") != std::strlen(t.c_str());
+    result.texto_numero = texto ? t : DString();
 }
 
 void TPageMenuAddress::Paso_Busqueda(DString entrada) {
@@ -345,7 +357,10 @@ void TPageMenuAddress::Coloca_Paso() {
     txtValue_->cursor = 0;
     lblResultCount_->label = DString();
     lblResultCount_->visible = true;
-    if (step != kNumero) result.numero = 0;
+    if (step != kNumero) {
+        result.numero = 0;
+        result.texto_numero = DString();
+    }
     DString titulo = Forma_Larga(engine ? engine->TranslateText(DString(titulos[step])) : DString(titulos[step]));
     titulo << ":";
     lblValueTitle_->label = titulo;
@@ -376,7 +391,8 @@ void TPageMenuAddress::Coloca_Paso() {
     btnChooseCountry_->label = result.pais;
     btnChooseCountry_->enabled = step == kCiudad;
     Pon_Activo(btnOk_, step == kCiudad ? Hay_Marcado() : true);
-    txtValue_->onlyAcceptKeyCharNumbers = step == kNumero;
+    // The number's text takes letters and signs after its digits: the page's step decides.
+    txtValue_->onlyAcceptKeyCharNumbers = false;
     if (step == kNumero) {
         Vista_Teclado('#');
         Tecla_Atras(false);
@@ -463,6 +479,7 @@ void TPageMenuAddress::Cambia_Pais(TPDAUIEngineCommand& c) {
     result.pais = elegida->chosenCountry;
     result.ciudad = result.calle = DString();
     result.numero = 0;
+    result.texto_numero = DString();
     savedCity = savedStreet = DString();
     step = kCiudad;
     Vista_Teclado('@');

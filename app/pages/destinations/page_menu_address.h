@@ -21,8 +21,10 @@ class TPageMenuAddress : public TPDAUIEngineElementPage, public TPaginaConGeocod
     enum : int { kCiudad = 0, kCalle = 1, kNumero = 2, kCruce = 3 };
     // The limit value of every query.
     static constexpr int kLimite = 10;
-    // House numbers take this many digits at most.
+    // House numbers take this many digits at most before their first other character, and this
+    // many characters in all ("12b", "3/1", "12-14").
     static constexpr int kDigitosNumero = 6;
+    static constexpr int kLargoNumero = 12;
 
     TPageMenuAddress(TZelnorApp& app, const DString& titulo, int modo);
     ~TPageMenuAddress() override;

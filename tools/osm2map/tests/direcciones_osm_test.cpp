@@ -158,6 +158,15 @@ TEST_F(DireccionesOsm, EachRuleFindsItsNumberOrPointAtItsPlace) {
         {"abreviaturas", "Avenue de la Costa 3", "number", "Villa", "Avenue de la Costa", "3", 43.7530,
          7.4030, 12},
         {"abreviaturas", "Rue St Roman 2", "number", "Villa", "Rue Saint Roman", "2", 43.7560, 7.4020, 12},
+        // A street by its names in other languages, from either of its ways: listed by the name
+        // typed, at its own numbers' places.
+        {"idiomas", "Via del Mercato 5", "number", "Villa", "Via del Mercato", "5", 43.7500, 7.4010, 12},
+        {"idiomas", "Market Street 5", "number", "Villa", "Market Street", "5", 43.7500, 7.4010, 12},
+        {"idiomas", "Marktstraße 12b", "number", "Villa", "Marktstraße", "12b", 43.7500, 7.4070, 12},
+        {"idiomas", "Rue du Marché 12b", "number", "Villa", "Rue du Marché", "12b", 43.7500, 7.4070, 12},
+        {"idiomas", "Via del Mercato", "street", "Villa", "Via del Mercato", "", 43.7500, 7.4040, 400},
+        // Another street's own name in English: that street's number, not this one's.
+        {"idiomas", "Rue Haute 2", "number", "Villa", "Rue Haute", "2", 43.7560, 7.4010, 12},
         // Points of interest drawn as areas: inside the area, also where the centroid is not.
         {"poi_areas", "Hôpital Central", "poi", "", "Hôpital Central", "", 43.75075, 7.4010, 5},
         {"poi_areas", "Central Hospital", "poi", "", "Central Hospital", "", 43.75075, 7.4010, 5},
@@ -185,6 +194,23 @@ TEST_F(DireccionesOsm, EachRuleFindsItsNumberOrPointAtItsPlace) {
         }
         EXPECT_LE(mejor, c.metros) << vistas;
     }
+}
+
+// A name in another language is another way into the street, not a street of its own: a way with
+// no name of its own is found by none, one name is written once however many ways give it, and a
+// position on the street reads back its own name.
+TEST_F(DireccionesOsm, AStreetsOtherNamesLeadToItAndNoWhereElse) {
+    EXPECT_TRUE(Busca("idiomas", "Nameless Lane").empty());
+    const std::vector<TRespuesta> r = Busca("idiomas", "Via del Mercato");
+    int mercato = 0;
+    for (const TRespuesta& x : r) mercato += x.tipo == "street" && x.campos[2] == "Via del Mercato";
+    EXPECT_EQ(mercato, 1);
+    int estado = 0;
+    const std::vector<TRespuesta> at =
+        Respuestas(Ejecuta(carpeta_, kQuorv + " address '" + Mapa("idiomas") + "' --at 43.75009 7.40100", estado));
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_EQ(at[0].campos[2], "Rue du Marché");
+    EXPECT_EQ(at[0].campos[3], "5");
 }
 
 TEST_F(DireccionesOsm, APlainNumberComesBeforeTheSameNumberWithALetter) {
@@ -259,6 +285,8 @@ TEST_F(DireccionesOsm, TheSummaryCountsTheNumbersReadWrittenAndLeftOutByReason) 
         {"interpolacion", {"addresses read 11 interpolated 144 written 155"}},
         {"lugar", {"addresses read 2 interpolated 0 written 2"}},
         {"calles", {"addresses read 3 interpolated 0 written 3"}},
+        // Other names write no number again.
+        {"idiomas", {"addresses read 4 interpolated 0 written 4"}},
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.extracto);

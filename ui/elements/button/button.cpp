@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/files/fichero_kvx.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/dc/idc.h"
+#include "graphics/raster/rasterizer_kvx.h"
 #include "ui/elements/page/page.h"
 #include "ui/engine/engine/ui_engine.h"
 #include "ui/engine/skin/skin_settings.h"
@@ -117,8 +119,123 @@ int TPDAUIEngineElementButton::GetPreferredWidth(int) {
     return w > maximumWidth ? maximumWidth : w;
 }
 
+namespace {
+
+void Anyade_Bytes(std::string& s, const void* p, size_t n) {
+    s.append(static_cast<const char*>(p), n);
+}
+template <class T>
+void Anyade_Valor(std::string& s, const T& v) {
+    Anyade_Bytes(s, &v, sizeof v);
+}
+
+// The pixels of r, row by row.
+void Lee_Pixeles(TRasterizerKVX16s& rz, const TRectIG& r, std::vector<uint16_t>& out) {
+    const size_t w = size_t(r.right - r.left);
+    out.resize(w * size_t(r.bottom - r.top));
+    for (int y = r.top; y < r.bottom; ++y)
+        std::memcpy(&out[size_t(y - r.top) * w], rz.Pixel(r.left, y), w * sizeof(uint16_t));
+}
+
+bool Pixeles_Iguales(TRasterizerKVX16s& rz, const TRectIG& r, const std::vector<uint16_t>& v) {
+    const size_t w = size_t(r.right - r.left);
+    if (v.size() != w * size_t(r.bottom - r.top)) return false;
+    for (int y = r.top; y < r.bottom; ++y)
+        if (std::memcmp(&v[size_t(y - r.top) * w], rz.Pixel(r.left, y), w * sizeof(uint16_t)) != 0) return false;
+    return true;
+}
+
+void Pon_Pixeles(TRasterizerKVX16s& rz, const TRectIG& r, const std::vector<uint16_t>& v) {
+    const size_t w = size_t(r.right - r.left);
+    for (int y = r.top; y < r.bottom; ++y)
+        std::memcpy(rz.Pixel(r.left, y), &v[size_t(y - r.top) * w], w * sizeof(uint16_t));
+}
+
+}  // namespace
+
+// Everything a face's pixels follow from besides the pixels under it; empty when a face with these
+// looks is not kept (a picture background, or a label that may reach past the text's room).
+std::string TPDAUIEngineElementButton::Aspecto(const TRectIG& R) {
+    const bool foco = HasFocus();
+    int estado = kEstadoNormal;
+    if (!enabled) estado = kEstadoDisabled;
+    else if (pressed || pressedLook) estado = kEstadoPressed;
+    else if (foco) estado = kEstadoFocus;
+    else if (hover) estado = kEstadoHover;
+    std::string a;
+    a.reserve(256 + label.strlen() + font.faceName.strlen());
+    for (int e : {estado, int(kEstadoFocus)}) {
+        const TPDAUIEngineBackground& b = backgrounds[e];
+        if (b.kind != kFondoNinguno && b.kind != kFondoColor) return std::string();
+        Anyade_Valor(a, b.kind);
+        Anyade_Valor(a, b.colour.Palabra());
+        Anyade_Valor(a, b.alpha);
+    }
+    const TPDAUIEngineBorder& o = borders[estado];
+    for (int v : {o.width, o.style, o.alpha, o.radius, borders[kEstadoNormal].width}) Anyade_Valor(a, v);
+    Anyade_Valor(a, o.colour.Palabra());
+    Anyade_Valor(a, o.colour2.Palabra());
+    for (int i = 0; i < kNumEstados; ++i) Anyade_Valor(a, foregrounds[i].Palabra());
+    const int32_t v[] = {estado, foco, pressed, pressedLook, hover, enabled, R.Width(), R.Height(), align, pack,
+                         wordEllipsis, GetPDAUIEngineSkinSettings()->rtl, padding.left, padding.top, padding.right,
+                         padding.bottom, font.size, font.bold, font.italic, font.underline, font.upperCase,
+                         font.lowerCase, font.simplify, font.bordered, font.shadowed, font.richText,
+                         font.orientation};
+    Anyade_Bytes(a, v, sizeof v);
+    const void* punteros[] = {engine, font.stockFont, imageBitmap, bitmapPressed, bitmapFocus, bitmapDisabled, gris_};
+    Anyade_Bytes(a, punteros, sizeof punteros);
+    Anyade_Valor(a, EscalaImagen());
+    a += font.faceName.c_str();
+    a += '\0';
+    a += label.c_str();
+    return a;
+}
+
 void TPDAUIEngineElementButton::Paint(IDC& dc, int x, int y) {
     const TRectIG R(x + left, y + top, x + left + width, y + top + height);
+    TRasterizerKVX16s* rz = keepFaces && !dc.UsandoOpenGL() ? dc.GetRasterizer() : nullptr;
+    // A face is kept only where the whole of it lies inside the clip.
+    if (!rz || !rz->pixels || R.left < rz->clip->left || R.top < rz->clip->top || R.right > rz->clip->right ||
+        R.bottom > rz->clip->bottom || R.right <= R.left || R.bottom <= R.top) {
+        PintaCara(dc, R);
+        return;
+    }
+    std::string aspecto = Aspecto(R);
+    if (aspecto.empty()) {
+        PintaCara(dc, R);
+        return;
+    }
+    // The drawing modes of the context change what the same calls leave.
+    const int32_t modos[] = {rz->stencil_mode, rz->formato, rz->tint, rz->tint_color, rz->halftone};
+    Anyade_Bytes(aspecto, modos, sizeof modos);
+    for (const TCara& c : caras_)
+        if (c.aspecto == aspecto && Pixeles_Iguales(*rz, R, c.antes)) {
+            Pon_Pixeles(*rz, R, c.despues);
+            return;
+        }
+    TCara c;
+    c.aspecto = std::move(aspecto);
+    Lee_Pixeles(*rz, R, c.antes);
+    PintaCara(dc, R);
+    // A label measured wider or taller than its room may have drawn past the face: not kept.
+    const int bw = borders[kEstadoNormal].width;
+    const TRectIG texto_r(R.left + bw + padding.left, R.top + bw + padding.top, R.right - bw - padding.right,
+                          R.bottom - bw - padding.bottom);
+    if (!label.IsEmpty() && engine) {
+        DString t(label);
+        if (font.upperCase) t.A_Mayusculas();
+        else if (font.lowerCase) t.A_Minusculas();
+        const TSizeIG m = engine->MeasureText(t, font, 10000, 0);
+        if (m.width > texto_r.Width() || m.height > texto_r.Height()) return;
+    }
+    Lee_Pixeles(*rz, R, c.despues);
+    // A key has few looks (on, off, pressed): the oldest face gives way.
+    constexpr size_t kCaras = 3;
+    if (caras_.size() >= kCaras) caras_.erase(caras_.begin());
+    caras_.push_back(std::move(c));
+}
+
+void TPDAUIEngineElementButton::PintaCara(IDC& dc, const TRectIG& R) {
     const int bw = borders[kEstadoNormal].width;
     TRectIG texto_r(R.left + bw + padding.left, R.top + bw + padding.top, R.right - bw - padding.right,
                     R.bottom - bw - padding.bottom);

@@ -3,6 +3,10 @@
 // a repeating button ("raiseMultipleCommandsWhenPressed") raises on every timer tick while held and
 // an end command when let go. It shows a per-state picture centred in it and its label.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "ui/engine/elements/element.h"
 
 class TDibIG;
@@ -47,8 +51,20 @@ class TPDAUIEngineElementButton : public TPDAUIEngineElement {
     bool repetido = false;
     bool wordEllipsis = false;
     float imageScale = 0.0f;
+    // Keeps the faces it paints: a paint with the same looks over the same pixels copies the face
+    // painted then. The keyboard's character keys, painted again each time their state flips, keep
+    // theirs.
+    bool keepFaces = false;
 
   private:
     void CargaImagenes();
+    void PintaCara(IDC& dc, const TRectIG& R);
+    // A face: what its looks are, the pixels under it and the pixels it left.
+    struct TCara {
+        std::string aspecto;
+        std::vector<uint16_t> antes, despues;
+    };
+    std::vector<TCara> caras_;
+    std::string Aspecto(const TRectIG& R);
     TDibIG* gris_ = nullptr;  // owned grey copy of the normal picture
 };

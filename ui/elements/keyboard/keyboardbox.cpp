@@ -235,6 +235,7 @@ void TPDAUIEngineElementKeyboardBox::Busca_Teclas() {
     if (igual) return;
     teclas_.clear();
     codigos_.clear();
+    mayusculas_.clear();
     hijosTeclas_.clear();
     cajaTeclas_ = keysBox;
     teclasValidas_ = true;
@@ -244,6 +245,7 @@ void TPDAUIEngineElementKeyboardBox::Busca_Teclas() {
         auto anyade = [&](TTecla* t) {
             teclas_.push_back(t);
             codigos_.push_back(t->codigo);
+            mayusculas_.push_back(Unicode_Mayuscula(t->codigo));
         };
         if (auto* t = dynamic_cast<TTecla*>(c)) anyade(t);
         else if (auto* fila = dynamic_cast<TPDAUIEngineElementBox*>(c))
@@ -279,6 +281,7 @@ void TPDAUIEngineElementKeyboardBox::Construye(int n) {
         t->name = "";
         const uint32_t mostrado = capitales ? c : Unicode_Minuscula(c);
         t->codigo = mostrado;
+        t->keepFaces = true;
         t->label = Codifica(mostrado).c_str();
         t->onCommand = ("key" + std::to_string(mostrado)).c_str();
         destino->AddChild(t, nullptr, nullptr);
@@ -401,11 +404,9 @@ void TPDAUIEngineElementKeyboardBox::AplicaPermitidos() {
         t->Invalidate();
     };
     const std::vector<TPDAUIEngineElementButton*>& teclas = Teclas();
-    const std::vector<uint32_t>& codigos = Codigos();
-    for (size_t i = 0; i < teclas.size(); ++i) {
-        const uint32_t c = codigos[i];
-        pon(teclas[i], todos || p.find(c) != std::u32string::npos || p.find(Unicode_Mayuscula(c)) != std::u32string::npos);
-    }
+    for (size_t i = 0; i < teclas.size(); ++i)
+        pon(teclas[i], todos || p.find(codigos_[i]) != std::u32string::npos ||
+                           p.find(mayusculas_[i]) != std::u32string::npos);
     if (keySpace)
         pon(keySpace, p.find(U' ') != std::u32string::npos || p.find(U'_') != std::u32string::npos ||
                           p.find(U'*') != std::u32string::npos);

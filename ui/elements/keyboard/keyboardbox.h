@@ -64,6 +64,7 @@ class TPDAUIEngineElementKeyboardBox : public TPDAUIEngineElementBox {
     void Busca_Teclas();
     std::vector<TPDAUIEngineElementButton*> teclas_;
     std::vector<uint32_t> codigos_;
+    std::vector<uint32_t> mayusculas_;  // each code's capital
     std::vector<const TPDAUIEngineElement*> hijosTeclas_;
     const TPDAUIEngineElementBox* cajaTeclas_ = nullptr;
     bool teclasValidas_ = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,5 +153,48 @@ TEST_F(UiTeclado, EveryKeyOfAViewLongerThanItsGridStaysInside) {
             EXPECT_LE(k.bottom, caja.bottom);
         }
         h.reset();
+    }
+}
+
+// Keys copy the faces they painted before: every change of what a face follows (its state, its
+// label, the focus, a press, the pixels under it) paints what a key keeping no faces paints.
+TEST_F(UiTeclado, AKeyThatKeepsItsFacesPaintsWhatAKeyPaintingAnewPaints) {
+    Muestra(kTres);
+    auto sin_caras = [&] {
+        for (auto* t : teclado->Teclas()) t->keepFaces = false;
+        Pinta();
+        const std::vector<uint16_t> f = h->Frame();
+        for (auto* t : teclado->Teclas()) t->keepFaces = true;
+        return f;
+    };
+    for (auto* t : teclado->Teclas()) ASSERT_TRUE(t->keepFaces) << t->label.c_str();
+    const struct {
+        const char* nombre;
+        std::function<void()> cambio;
+    } casos[] = {
+        {"first paint", [] {}},
+        {"a few keys allowed", [&] { teclado->SetAllowedChars(DString("ABC")); }},
+        {"every key again", [&] { teclado->SetAllowedChars(DString("*")); }},
+        {"the same again", [] {}},
+        {"small letters", [&] { Toca(teclado->keyCapital); }},
+        {"capitals again", [&] { Toca(teclado->keyCapital); }},
+        {"a key focused", [&] { pagina->SetFocus(Tecla("Q"), 0); }},
+        {"a key pressed", [&] { Tecla("W")->pressed = 1; }},
+        {"let go", [&] { Tecla("W")->pressed = 0; }},
+        {"another ground under the keys",
+         [&] {
+             for (TPDAUIEngineElement* e = teclado; e; e = e->parent) {
+                 e->backgrounds[kEstadoNormal].kind = kFondoColor;
+                 e->backgrounds[kEstadoNormal].colour = TColorIG(0x204060);
+             }
+         }},
+        {"a key disabled over it", [&] { teclado->SetAllowedChars(DString("AB")); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.cambio();
+        Pinta();
+        const std::vector<uint16_t> con = h->Frame();
+        EXPECT_TRUE(con == sin_caras());
     }
 }

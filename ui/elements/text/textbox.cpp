@@ -150,7 +150,25 @@ void TPDAUIEngineElementTextBox::Normaliza() {
 
 int TPDAUIEngineElementTextBox::Ancho(const std::string& s) {
     if (s.empty() || !engine) return 0;
-    return engine->MeasureText(DString(s.c_str()), font, 10000, 0).width;
+    const uint32_t estilo = uint32_t(font.bold) | uint32_t(font.italic) << 1 | uint32_t(font.underline) << 2 |
+                            uint32_t(font.upperCase) << 3 | uint32_t(font.lowerCase) << 4 |
+                            uint32_t(font.simplify) << 5 | uint32_t(font.bordered) << 6 |
+                            uint32_t(font.shadowed) << 7 | uint32_t(font.richText) << 8 |
+                            uint32_t(uint16_t(font.orientation)) << 16;
+    for (const TMedidaTexto& m : medidas_)
+        if (m.motor == engine && m.fuente == font.stockFont && m.tam == font.size && m.estilo == estilo &&
+            m.texto == s && m.cara == font.faceName)
+            return m.ancho;
+    TMedidaTexto& m = medidas_[proximaMedida_];
+    proximaMedida_ = (proximaMedida_ + 1) % 4;
+    m.ancho = engine->MeasureText(DString(s.c_str()), font, 10000, 0).width;
+    m.texto = s;
+    m.cara = font.faceName;
+    m.tam = font.size;
+    m.estilo = estilo;
+    m.fuente = font.stockFont;
+    m.motor = engine;
+    return m.ancho;
 }
 
 bool TPDAUIEngineElementTextBox::Seleccion(int& a, int& b) const {

@@ -86,6 +86,18 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
     void Pon(const std::string& s) { text = DString(s.c_str()); }
     void Normaliza();
     int Ancho(const std::string& s);
+    // The last widths measured: a key's change asks for the text a paint two keys before measured.
+    struct TMedidaTexto {
+        std::string texto;
+        int ancho = 0;
+        DString cara;
+        int32_t tam = 0;
+        uint32_t estilo = 0;
+        const void* fuente = nullptr;
+        const void* motor = nullptr;
+    };
+    TMedidaTexto medidas_[4];
+    int proximaMedida_ = 0;
     bool Seleccion(int& a, int& b) const;
     void BorraSeleccion(std::string& s);
     void Mueve(int nueva, bool shift);
