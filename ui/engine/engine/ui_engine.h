@@ -195,6 +195,8 @@ class TPDAUIEngine {
 
     unsigned Reloj() const { return reloj_ ? reloj_(dato_reloj_) : DefaultReloj(); }
     TPDAUIEngineElementPage* TopPage();
+    // The page that pointer input goes to: the topmost visible page of the stack.
+    TPDAUIEngineElementPage* PointerPage();
     int NumPages() const { return pages.Num_Elem(); }
     TPDAUIEngineElementPage* PageAt(int i) { return pages.Elem(i); }
     // The download manager (the engine owns it); tests put their own.

@@ -114,7 +114,7 @@ void TPDAUIEngine::Tick() {
     }
 
     // The long press, once per press, and its feedback.
-    TPDAUIEngineElementPage* top = TopPage();
+    TPDAUIEngineElementPage* top = PointerPage();
     if (pointerDown && !pointerMoved && pressKind == 0 && top) {
         const int t = static_cast<int>(GetElapsedMs());
         if (t - pressTime > kLongPress) {
@@ -218,8 +218,16 @@ TPDAUIEngineElement* TPDAUIEngine::CajaScroll(TPDAUIEngineElement* desde, bool m
     return nullptr;
 }
 
+// A page that is not visible (one that only runs a sequence of other pages, say) shows nothing to
+// tap: the pointer reaches the topmost page the person sees, and the page itself when all are hidden.
+TPDAUIEngineElementPage* TPDAUIEngine::PointerPage() {
+    for (int i = pages.Num_Elem() - 1; i >= 0; --i)
+        if (TPDAUIEngineElementPage* p = pages.Elem(i); p && p->visible) return p;
+    return TopPage();
+}
+
 bool TPDAUIEngine::EnPaginaSuperior(TPDAUIEngineElement* e) {
-    TPDAUIEngineElementPage* top = TopPage();
+    TPDAUIEngineElementPage* top = PointerPage();
     if (!e || !top || e->engine != this) return false;
     if (e->page == top) return true;
     return e->page && e->page->parent && e->page->parent->page == top;
@@ -238,7 +246,7 @@ void TPDAUIEngine::OnPointerDown(int x, int y, int kind, intptr_t e1, intptr_t e
     longPressDone = 0;
     if (kind == 0) {
         pointerDown = 1;
-        TPDAUIEngineElementPage* top = TopPage();
+        TPDAUIEngineElementPage* top = PointerPage();
         if (!top) return;
         top->closeRefused = 1;
         popupsJustClosed = 0;
@@ -304,7 +312,7 @@ void TPDAUIEngine::OnPointerDown(int x, int y, int kind, intptr_t e1, intptr_t e
     }
     if (kind == 1 || kind == 15) {
         pointerDown = 1;
-        TPDAUIEngineElementPage* top = TopPage();
+        TPDAUIEngineElementPage* top = PointerPage();
         if (!top) return;
         TRechazaCierre rc(top);
         TPDAUIEngineElement* hit = top->HitTest(x, y);
@@ -324,7 +332,7 @@ void TPDAUIEngine::OnPointerMove(int x, int y, int kind, intptr_t e1, intptr_t e
             pointerMoved = 1;
         Traza(x, y);
     }
-    TPDAUIEngineElementPage* top = TopPage();
+    TPDAUIEngineElementPage* top = PointerPage();
     if (!top) return;
     TRechazaCierre rc(top);
     TPDAUIEngineElement* c = top->pointerTarget;
@@ -352,7 +360,7 @@ void TPDAUIEngine::OnPointerUp(int x, int y, int kind) {
         Repaint(0);
     }
     pointerDown = 0;
-    TPDAUIEngineElementPage* top = TopPage();
+    TPDAUIEngineElementPage* top = PointerPage();
     if (!top) return;
     if (kind == 0) {
         TPDAUIEngineElement* c = top->pointerTarget;
@@ -406,7 +414,7 @@ void TPDAUIEngine::OnPointerUp(int x, int y, int kind) {
 }
 
 void TPDAUIEngine::OnPointerDoubleClick(int x, int y, double intervalo) {
-    TPDAUIEngineElementPage* top = TopPage();
+    TPDAUIEngineElementPage* top = PointerPage();
     if (inputLocked || !top) return;
     A_Popup_Foco_O_Pagina(top, x, y, [&](TPDAUIEngineElement* e, int ex, int ey) {
         e->OnDoubleClick(ex, ey, static_cast<int>(intervalo));
@@ -414,7 +422,7 @@ void TPDAUIEngine::OnPointerDoubleClick(int x, int y, double intervalo) {
 }
 
 void TPDAUIEngine::OnMouseWheel(int x, int y, int delta) {
-    TPDAUIEngineElementPage* top = TopPage();
+    TPDAUIEngineElementPage* top = PointerPage();
     if (inputLocked || !top) return;
     A_Popup_Foco_O_Pagina(top, x, y, [&](TPDAUIEngineElement* e, int ex, int ey) { e->OnMouseWheel(ex, ey, -delta); });
 }

@@ -80,6 +80,41 @@ TEST_F(UiEngine, TheFrameShowsThePageAndATapRaisesTheElementsCommand) {
     EXPECT_EQ(pagina->comandos.size(), 3u);
 }
 
+// A page that is stacked but not visible (one that runs a sequence of other pages) shows nothing:
+// the person taps what the page below shows, and the tap reaches it, also when the hidden page goes
+// between the press and the release.
+TEST_F(UiEngine, ATapUnderAHiddenTopPageReachesThePageThePersonSees) {
+    // A page the tick closes is the engine's to delete.
+    auto* oculta = new TPaginaColores(TColorIG(0, 255, 0), "oculta");
+    oculta->fullScreen = 1;
+    oculta->width = 240, oculta->height = 320;
+    E().ShowPage(oculta, nullptr);
+    oculta->visible = false;
+    h->Pump();
+    ASSERT_EQ(E().TopPage(), oculta);
+    const size_t antes = pagina->comandos.size();
+    h->Tap(30, 30);
+    ASSERT_EQ(pagina->comandos.size(), antes + 1);
+    EXPECT_EQ(pagina->comandos.back(), "rojo");
+    EXPECT_EQ(pagina->remitentes.back(), rojo);
+    h->Press(150, 250);
+    oculta->Close(0);
+    h->Advance(60);
+    ASSERT_EQ(E().NumPages(), 1);
+    h->Release(150, 250);
+    ASSERT_EQ(pagina->comandos.size(), antes + 2);
+    EXPECT_EQ(pagina->comandos.back(), "azul");
+    // A visible page on top takes the tap itself.
+    TPaginaColores encima(TColorIG(0, 255, 0), "encima");
+    encima.fullScreen = 1;
+    encima.width = 240, encima.height = 320;
+    E().ShowPage(&encima, nullptr);
+    h->Pump();
+    h->Tap(30, 30);
+    EXPECT_EQ(pagina->comandos.size(), antes + 2);
+    EXPECT_TRUE(E().ClosePage(&encima, false));
+}
+
 TEST_F(UiEngine, TwoPressesMakeADoubleClickOnlyWithinTheInterval) {
     struct {
         unsigned separacion;
