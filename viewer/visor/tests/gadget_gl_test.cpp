@@ -136,8 +136,8 @@ TEST_F(GadgetGL, ThePlanViewThroughOpenGLInAGadgetMatchesTheRasterisersFrame) {
     EXPECT_EQ(panel_dentro, 0);
     // Inside it the two frames agree within one 565 step per channel, as the OpenGL tests allow, and
     // a pixel of displacement, as GL may light either side of an edge: a pixel of one frame is
-    // matched by one of its neighbours in the other. What is left lies where the two back-ends
-    // close thick lines round tight loops (small roundabouts) and begin dashes differently.
+    // matched by one of its neighbours in the other. What is left (about 1.6%) lies mostly on the
+    // thick lines round tight loops (small roundabouts), which the two back-ends close differently.
     const auto hallado = [&](const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int x, int y) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
