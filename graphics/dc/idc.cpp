@@ -453,7 +453,7 @@ void IDC::SelectClipRect(const TRectIG& r) {
 
 void IDC::Fin_SelectClipRgn() {
     clip_ = TRectIG(0, 0, 0, 0);
-    if (gl_) gl_->DisableClipPlanes();
+    if (gl_) gl_->Fin_Recorte();
     if (rasterizer_) rasterizer_->ResetClipRect();
 }
 

@@ -49,6 +49,7 @@
     X(glCullFace, void, (GLenum))                                                                       \
     X(glScalef, void, (GLfloat, GLfloat, GLfloat))                                                      \
     X(glClipPlanef, void, (GLenum, const GLfloat*))                                                     \
+    X(glScissor, void, (GLint, GLint, GLsizei, GLsizei))                                                \
     /* Read-back of a frame: the hand-over to the rasteriser without native pixmaps. */                 \
     X(glReadPixels, void, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))
 

@@ -99,6 +99,7 @@ constexpr GLenum GL_TEXTURE_WRAP_S = 0x2802;
 constexpr GLenum GL_TEXTURE_WRAP_T = 0x2803;
 constexpr GLenum GL_REPEAT = 0x2901;
 constexpr GLenum GL_CLIP_PLANE0 = 0x3000;
+constexpr GLenum GL_SCISSOR_TEST = 0x0C11;
 constexpr GLenum GL_POLYGON_OFFSET_FILL = 0x8037;
 constexpr GLenum GL_VERTEX_ARRAY = 0x8074;
 constexpr GLenum GL_COLOR_ARRAY = 0x8076;

@@ -472,6 +472,7 @@ void IDCOpenGL::Pinta_Fondo_Bitmap() {
     f.glDisable(GL_FOG);
     f.glDisable(GL_CULL_FACE);
     for (int i = 0; i < 4; ++i) f.glDisable(GL_CLIP_PLANE0 + i);
+    f.glDisable(GL_SCISSOR_TEST);
     f.glEnable(GL_TEXTURE_2D);
     f.glBindTexture(GL_TEXTURE_2D, nombre);
     f.glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
@@ -514,6 +515,7 @@ void IDCOpenGL::Pinta_Fondo_Bitmap() {
     if (cull_ != 0) f.glEnable(GL_CULL_FACE);
     if (clip_on_)
         for (int i = 0; i < 4; ++i) f.glEnable(GL_CLIP_PLANE0 + i);
+    if (scissor_on_) f.glEnable(GL_SCISSOR_TEST);
     f.glColor4f(color_[0], color_[1], color_[2], color_[3]);
 }
 
@@ -623,6 +625,7 @@ void IDCOpenGL::PopModelView() {
 void IDCOpenGL::ClearColor(TColorIG c) {
     TFuncionesGL& f = F();
     f.glClearColor(Canal(c.Red()), Canal(c.Green()), Canal(c.Blue()), 0);
+    // While a clip rectangle holds, the scissor keeps the clear inside it.
     f.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -719,6 +722,20 @@ void IDCOpenGL::SelectClipRect(double izquierda, double derecha, double abajo, d
         f.glEnable(GL_CLIP_PLANE0 + i);
     }
     clip_on_ = true;
+    // The planes cut geometry, not what a wide line or a clear reaches beyond it: the scissor holds
+    // every pixel to the rectangle, in window rows counted from the bottom, whatever the matrices.
+    recorte_ = TRectIG(static_cast<int>(std::floor(izquierda)), static_cast<int>(std::floor(arriba)),
+                       static_cast<int>(std::ceil(derecha)), static_cast<int>(std::ceil(abajo)));
+    f.glScissor(recorte_.left - viewport.left, viewport.bottom - recorte_.bottom,
+                std::max(0, recorte_.Width()), std::max(0, recorte_.Height()));
+    f.glEnable(GL_SCISSOR_TEST);
+    scissor_on_ = true;
+}
+
+void IDCOpenGL::Fin_Recorte() {
+    DisableClipPlanes();
+    F().glDisable(GL_SCISSOR_TEST);
+    scissor_on_ = false;
 }
 
 void IDCOpenGL::DisableClipPlanes() {

@@ -146,9 +146,12 @@ class IDCOpenGL {
     void SetDepthTest(bool on);
     void SetCullFace(int lado);
     void SetFog(bool on, const TNiebla* niebla = nullptr);
-    // Edges as the drawing context passes them.
+    // Edges as the drawing context passes them, in pixels of the surface: clip planes and the
+    // scissor, which also keeps a clear inside the rectangle, as the rasteriser's clip does.
+    // DisableClipPlanes ends the planes only; Fin_Recorte ends both.
     void SelectClipRect(double izquierda, double derecha, double abajo, double arriba);
     void DisableClipPlanes();
+    void Fin_Recorte();
     void SetTextureScale(double ancho, double alto);
     bool SetTextureSubTile(int niveles, double escala, int x_bits, int y_bits);
     // The texture matrix of a building texture: coordinates of escala units a texture, moved
@@ -270,6 +273,8 @@ class IDCOpenGL {
     bool fuente_probada_ = false;
     // What the driver enabled, to put it back after its own full-frame drawing.
     bool depth_on_ = false, blend_on_ = false, fog_on_ = false, clip_on_ = false;
+    bool scissor_on_ = false;
+    TRectIG recorte_{0, 0, 0, 0};  // the clip rectangle while scissor_on_
     int32_t cull_ = 0;
     GLfloat color_[4] = {1, 1, 1, 1};
     int32_t cuenta_debug_ = 0;

@@ -245,4 +245,34 @@ TEST_F(DibujoGLMesa, MatrixBlitTranslucentAndMultiplying) {
     EXPECT_TRUE(Region_Es(d, 0, 14, 64, 48, gris));
 }
 
+TEST_F(DibujoGLMesa, AClipRectangleHoldsClearsAndWideLinesToItsPixels) {
+    // A map gadget's rectangle (10, 20)-(50, 40): its clear and a wide line across it stay inside,
+    // the picture around it is kept; once the clip ends both reach the whole surface again.
+    const TColorIG azul(0, 0, 255), verde(0, 255, 0), rojo(255, 0, 0);
+    gl->ClearColor(azul);
+    gl->SelectClipRect(10, 50, 40, 20);
+    gl->ClearColor(verde);
+    gl->SetPen(rojo, 5, 0);
+    const TPointIG p[2] = {TPointIG(0, 20), TPointIG(64, 20)};
+    gl->PolylineDIR(p, 2, nullptr);
+    // The planes alone end with the 3D rendering; the rectangle still holds.
+    gl->DisableClipPlanes();
+    gl->PolylineDIR(p, 2, nullptr);
+    TDibIG d;
+    Lee(d);
+    EXPECT_TRUE(Region_Es(d, 0, 0, 64, 20, azul));
+    EXPECT_TRUE(Region_Es(d, 0, 40, 64, 48, azul));
+    EXPECT_TRUE(Region_Es(d, 0, 20, 10, 40, azul));
+    EXPECT_TRUE(Region_Es(d, 50, 20, 64, 40, azul));
+    EXPECT_TRUE(Region_Es(d, 10, 20, 50, 22, rojo));
+    EXPECT_TRUE(Region_Es(d, 10, 23, 50, 40, verde));
+    gl->BeginPaint();
+    gl->Fin_Recorte();
+    gl->ClearColor(verde);
+    gl->PolylineDIR(p, 2, nullptr);
+    Lee(d);
+    EXPECT_TRUE(Region_Es(d, 0, 23, 64, 48, verde));
+    EXPECT_TRUE(Region_Es(d, 0, 18, 64, 22, rojo));
+}
+
 }  // namespace

@@ -153,6 +153,9 @@ bool IDC_QuorvGPS::Inicia_3D_GL(float desfase, bool niebla_permitida) {
     // smaller than the surface keeps them within it.
     const TRectIG V = Rect_Vista();
     gl->SetViewport_Zona(V, voltea);
+    // A clip rectangle's planes lie in the flat view's pixels and would cut the camera's space: they
+    // are off while the 3D layers draw, and the scissor alone holds them to a map gadget's clip.
+    gl->DisableClipPlanes();
     gl->PushModelView();
     gl->perspectiva = true;
     gl->fov = ajustes_vista::Fov();

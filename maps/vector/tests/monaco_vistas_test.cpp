@@ -119,12 +119,18 @@ class MonacoVistas : public VectorPrueba {
         v.gl_activo = true;
         Mira(v, 2, 1.0f);
         v.Clear(TColorIG(Fondo(noche)));
+        // The map gadget paints the view under its own clip rectangle.
+        if (gadget) {
+            v.SelectClipRect(*gadget);
+            v.Clear(TColorIG(Fondo(noche)));
+        }
         EXPECT_TRUE(v.Inicia_3D_GL(0, false));
         v.Primitivas_3D_Dibujadas = 0;
         selector = -1;
         EXPECT_TRUE(m.Dibuja(v, selector)) << v.Texto_Estado.c_str();
         primitivas = v.Primitivas_3D_Dibujadas;
         v.Fin_3D_GL();
+        if (gadget) v.Fin_SelectClipRgn();
         v.EndPaintDBuffer(nullptr);
         TDibIG out;
         EXPECT_TRUE(v.SavePaintDBuffer(out, false));
@@ -255,9 +261,11 @@ TEST_F(MonacoVistas, TheThreeDViewFromThePortShowsRaisedBuildingsOverTheSea) {
 }
 
 TEST_F(MonacoVistas, InAGadgetSmallerThanTheSurfaceTheThreeDViewStaysInItsRectangle) {
-    // The 3D view in a gadget of 400 x 400 below a toolbar of a 480 x 640 surface, against the same
-    // view on a surface of the gadget's size: the same picture at the gadget's place, within the
-    // OpenGL tests' tolerance (a few pixels of rasterisation), and the land's colour around it.
+    // The 3D view in a gadget of 400 x 400 below a toolbar of a 480 x 640 surface, under the gadget's
+    // clip rectangle, against the same view on a surface of the gadget's size: the same picture at
+    // the gadget's place, within the OpenGL tests' tolerance (a few pixels of rasterisation), and the
+    // land's colour around it. The clip's planes, in the flat view's pixels, would cut away nearly
+    // all of the picture in the camera's space: the viewport and the scissor hold it instead.
     const TRectIG gadget(40, 120, 440, 520);
     int primitivas = 0;
     const std::vector<uint16_t> solo = Vista_3D(mapa, false, primitivas, gadget.Width(), gadget.Height());
