@@ -521,7 +521,8 @@ TEST(WindowPerson, TheDistanceLabelOfATapOnTheMapGoesAway) {
 }
 
 // A tap on the item of the map page's toolbar that shows the name.
-// Where the bar is too narrow for the item, the person slides the bar along until it shows.
+// Where the bar is too narrow for the item, it is behind the bar's more button: the person opens
+// its list and taps it there.
 bool Toca_Barra(TPersona& p, const std::string& texto, int ancho = 480, int alto = 640) {
     for (int vez = 0; vez < 4; ++vez) {
         if (!p.Espera_Quieta()) return false;
@@ -535,12 +536,7 @@ bool Toca_Barra(TPersona& p, const std::string& texto, int ancho = 480, int alto
                     return true;
                 }
             }
-        for (const TElementoVivo& x : v)
-            if (x.pagina == arriba && x.id == "sliderBoxButtons") {
-                const int y = x.Centro_Y();
-                p.Arrastra(x.x + x.ancho * 3 / 4, y, x.x + x.ancho / 8, y, 12, 30);
-                break;
-            }
+        p.Toca_Bitmap("commonToolBarButtonMore", 2000);
     }
     return false;
 }
@@ -646,6 +642,75 @@ TEST(WindowPerson, AWindowDraggedWithTheZoomBoxToolIsWhatTheMapThenShows) {
             igual = igual || antes[static_cast<size_t>(cy + dy) * 480 + cx + dx] ==
                                      despues[static_cast<size_t>(my) * 480 + mx];
     EXPECT_TRUE(igual) << "the middle of the map is not what the window's middle showed";
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The items of the map page's toolbar as the element lines list them: those of its row and those
+// behind its more button, in the lines' order; the more button itself in `mas`.
+std::vector<TElementoVivo> Items_Barra(const std::vector<TElementoVivo>& v, TElementoVivo& mas) {
+    std::vector<TElementoVivo> items;
+    int profundidad = -1;
+    for (const TElementoVivo& x : v) {
+        if (x.id == "tlbMainToolBar") {
+            profundidad = x.profundidad;
+            continue;
+        }
+        if (profundidad < 0) continue;
+        if (x.profundidad <= profundidad) break;
+        if (x.tag != "menuitem") continue;
+        if (x.bitmap == "commonToolBarButtonMore")
+            mas = x;
+        else
+            items.push_back(x);
+    }
+    return items;
+}
+
+bool Entera(const TElementoVivo& x, int ancho, int alto) {
+    return x.Tocable(ancho, alto) && x.x >= 0 && x.x + x.ancho <= ancho && x.y >= 0 && x.y + x.alto <= alto;
+}
+
+// In portrait the toolbar is narrower than its items: the ones that do not fit go behind its more
+// button, so that a person reaches each of them by a tap: the last wholly on the row, the first in
+// the more button's list, where a tap runs it ("Go to" opens the address page over the Monaco map).
+TEST(WindowPerson, EveryToolbarItemIsReachedByATapInPortrait) {
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt"}));
+    TElementoVivo e, mas;
+    ASSERT_TRUE(persona.Espera_Nombre("lblTime", e, 20000));
+    ASSERT_TRUE(persona.Espera_Nombre("tlbMainToolBar", e));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    const std::vector<TElementoVivo> items = Items_Barra(persona.Elementos(), mas);
+    ASSERT_GE(items.size(), 10u);
+    std::vector<std::string> en_fila, detras;
+    for (const TElementoVivo& x : items) (x.visible ? en_fila : detras).push_back(x.texto);
+    ASSERT_FALSE(detras.empty()) << "every item fits on the row";
+    // The row holds what the window shows, and the last item ends it.
+    for (const TElementoVivo& x : items)
+        if (x.visible) EXPECT_TRUE(Entera(x, 480, 640)) << "'" << x.texto << "' runs out of the window at x " << x.x;
+    EXPECT_TRUE(items.back().visible && Entera(items.back(), 480, 640)) << "the last item is not on the row";
+    ASSERT_TRUE(Entera(mas, 480, 640)) << "no more button shown";
+    // The more button lists the others, each wholly in the window.
+    ASSERT_TRUE(persona.Toca_Bitmap("commonToolBarButtonMore"));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    for (const std::string& t : detras) {
+        TElementoVivo fila;
+        EXPECT_TRUE(persona.Espera_Elemento(
+            [&](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == t && Entera(x, 480, 640); }, fila,
+            3000))
+            << "'" << t << "' is not in the more button's list";
+    }
+    ASSERT_TRUE(persona.Toca_Texto("Go to"));
+    EXPECT_TRUE(persona.Espera_Pagina("pageMenuAddress", 10000))
+        << "'Go to' behind the more button opened " << persona.Pagina_Arriba();
     EXPECT_EQ(persona.Termina(20000), 0);
 }
 
