@@ -715,3 +715,65 @@ TEST(WindowPerson, EveryToolbarItemIsReachedByATapInPortrait) {
 }
 
 }  // namespace
+
+namespace {
+
+// The largest share of the map's pixels that a sideways shift of one picture brings onto the other
+// (1 when one is the other panned sideways), over the rows of the rectangle.
+double Mejor_Desplazamiento(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int ancho,
+                            const TElementoVivo& r) {
+    double mejor = 0;
+    for (int s = -r.ancho + 40; s <= r.ancho - 40; ++s) {
+        size_t iguales = 0, total = 0;
+        for (int y = r.y; y < r.y + r.alto; ++y)
+            for (int x = std::max(r.x, r.x + s); x < std::min(r.x + r.ancho, r.x + r.ancho + s); ++x) {
+                const uint16_t pa = a[static_cast<size_t>(y) * ancho + x - s], pb = b[static_cast<size_t>(y) * ancho + x];
+                if (pa == a[0] && pb == b[0]) continue;
+                ++total;
+                iguales += pa == pb;
+            }
+        if (total > 1000) mejor = std::max(mejor, static_cast<double>(iguales) / total);
+    }
+    return mejor;
+}
+
+// "Rotate map" in the main menu, then a drag across the map: the map turns, and a second drag
+// turns it again; a pan would have moved it sideways, each row still holding what it held.
+TEST(WindowPerson, RotateMapInTheMainMenuTurnsTheMapByADrag) {
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo gadget, e;
+    ASSERT_TRUE(persona.Espera_Nombre("lblTime", e, 20000));
+    ASSERT_TRUE(persona.Espera_Nombre("boxGadgetVisor2D", gadget));
+    ASSERT_TRUE(Orden_Del_Menu(persona, 3013, "Rotate map"));
+    ASSERT_TRUE(Vuelve_Al_Mapa(persona, 10000));
+    // The map without the buttons over its sides.
+    TElementoVivo mapa = gadget;
+    mapa.x += 64, mapa.ancho -= 128;
+    auto quieta = [&](std::vector<uint16_t>& v) {
+        return persona.Espera_Vista(v, 20000, [&](const std::vector<uint16_t>& p) {
+            std::vector<uint16_t> otra;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return No_Fondo(p) > 0 && persona.Lee(otra) && Distintos_Dentro(p, otra, 480, gadget) == 0;
+        });
+    };
+    const int y = gadget.y + gadget.alto / 4;
+    for (int vez = 0; vez < 2; ++vez) {
+        std::vector<uint16_t> antes, despues;
+        ASSERT_TRUE(quieta(antes));
+        persona.Arrastra(gadget.x + gadget.ancho / 8, y, gadget.x + gadget.ancho * 5 / 8, y, 12, 40);
+        ASSERT_TRUE(persona.Espera_Vista(despues, 10000, [&](const std::vector<uint16_t>& p) {
+            return Distintos_Dentro(p, antes, 480, mapa) > 1000;
+        })) << "drag " << vez + 1 << " left the map as it was";
+        ASSERT_TRUE(quieta(despues));
+        EXPECT_LT(Mejor_Desplazamiento(antes, despues, 480, mapa), 0.6)
+            << "drag " << vez + 1 << " panned the map instead of turning it";
+    }
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
+}  // namespace
