@@ -521,7 +521,8 @@ TEST(WindowPerson, TheDistanceLabelOfATapOnTheMapGoesAway) {
 }
 
 // A tap on the item of the map page's toolbar that shows the name.
-// Where the bar is too narrow for the item, the person slides the bar along until it shows.
+// Where the bar is too narrow for the item, it is behind the bar's more button: the person opens
+// its list and taps it there.
 bool Toca_Barra(TPersona& p, const std::string& texto, int ancho = 480, int alto = 640) {
     for (int vez = 0; vez < 4; ++vez) {
         if (!p.Espera_Quieta()) return false;
@@ -535,12 +536,7 @@ bool Toca_Barra(TPersona& p, const std::string& texto, int ancho = 480, int alto
                     return true;
                 }
             }
-        for (const TElementoVivo& x : v)
-            if (x.pagina == arriba && x.id == "sliderBoxButtons") {
-                const int y = x.Centro_Y();
-                p.Arrastra(x.x + x.ancho * 3 / 4, y, x.x + x.ancho / 8, y, 12, 30);
-                break;
-            }
+        p.Toca_Bitmap("commonToolBarButtonMore", 2000);
     }
     return false;
 }
@@ -646,6 +642,137 @@ TEST(WindowPerson, AWindowDraggedWithTheZoomBoxToolIsWhatTheMapThenShows) {
             igual = igual || antes[static_cast<size_t>(cy + dy) * 480 + cx + dx] ==
                                      despues[static_cast<size_t>(my) * 480 + mx];
     EXPECT_TRUE(igual) << "the middle of the map is not what the window's middle showed";
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The items of the map page's toolbar as the element lines list them: those of its row and those
+// behind its more button, in the lines' order; the more button itself in `mas`.
+std::vector<TElementoVivo> Items_Barra(const std::vector<TElementoVivo>& v, TElementoVivo& mas) {
+    std::vector<TElementoVivo> items;
+    int profundidad = -1;
+    for (const TElementoVivo& x : v) {
+        if (x.id == "tlbMainToolBar") {
+            profundidad = x.profundidad;
+            continue;
+        }
+        if (profundidad < 0) continue;
+        if (x.profundidad <= profundidad) break;
+        if (x.tag != "menuitem") continue;
+        if (x.bitmap == "commonToolBarButtonMore")
+            mas = x;
+        else
+            items.push_back(x);
+    }
+    return items;
+}
+
+bool Entera(const TElementoVivo& x, int ancho, int alto) {
+    return x.Tocable(ancho, alto) && x.x >= 0 && x.x + x.ancho <= ancho && x.y >= 0 && x.y + x.alto <= alto;
+}
+
+// In portrait the toolbar is narrower than its items: the ones that do not fit go behind its more
+// button, so that a person reaches each of them by a tap: the last wholly on the row, the first in
+// the more button's list, where a tap runs it ("Go to" opens the address page over the Monaco map).
+TEST(WindowPerson, EveryToolbarItemIsReachedByATapInPortrait) {
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt"}));
+    TElementoVivo e, mas;
+    ASSERT_TRUE(persona.Espera_Nombre("lblTime", e, 20000));
+    ASSERT_TRUE(persona.Espera_Nombre("tlbMainToolBar", e));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    const std::vector<TElementoVivo> items = Items_Barra(persona.Elementos(), mas);
+    ASSERT_GE(items.size(), 10u);
+    std::vector<std::string> en_fila, detras;
+    for (const TElementoVivo& x : items) (x.visible ? en_fila : detras).push_back(x.texto);
+    ASSERT_FALSE(detras.empty()) << "every item fits on the row";
+    // The row holds what the window shows, and the last item ends it.
+    for (const TElementoVivo& x : items)
+        if (x.visible) EXPECT_TRUE(Entera(x, 480, 640)) << "'" << x.texto << "' runs out of the window at x " << x.x;
+    EXPECT_TRUE(items.back().visible && Entera(items.back(), 480, 640)) << "the last item is not on the row";
+    ASSERT_TRUE(Entera(mas, 480, 640)) << "no more button shown";
+    // The more button lists the others, each wholly in the window.
+    ASSERT_TRUE(persona.Toca_Bitmap("commonToolBarButtonMore"));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    for (const std::string& t : detras) {
+        TElementoVivo fila;
+        EXPECT_TRUE(persona.Espera_Elemento(
+            [&](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == t && Entera(x, 480, 640); }, fila,
+            3000))
+            << "'" << t << "' is not in the more button's list";
+    }
+    ASSERT_TRUE(persona.Toca_Texto("Go to"));
+    EXPECT_TRUE(persona.Espera_Pagina("pageMenuAddress", 10000))
+        << "'Go to' behind the more button opened " << persona.Pagina_Arriba();
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The largest share of the map's pixels that a sideways shift of one picture brings onto the other
+// (1 when one is the other panned sideways), over the rows of the rectangle.
+double Mejor_Desplazamiento(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int ancho,
+                            const TElementoVivo& r) {
+    double mejor = 0;
+    for (int s = -r.ancho + 40; s <= r.ancho - 40; ++s) {
+        size_t iguales = 0, total = 0;
+        for (int y = r.y; y < r.y + r.alto; ++y)
+            for (int x = std::max(r.x, r.x + s); x < std::min(r.x + r.ancho, r.x + r.ancho + s); ++x) {
+                const uint16_t pa = a[static_cast<size_t>(y) * ancho + x - s], pb = b[static_cast<size_t>(y) * ancho + x];
+                if (pa == a[0] && pb == b[0]) continue;
+                ++total;
+                iguales += pa == pb;
+            }
+        if (total > 1000) mejor = std::max(mejor, static_cast<double>(iguales) / total);
+    }
+    return mejor;
+}
+
+// "Rotate map" in the main menu, then a drag across the map: the map turns, and a second drag
+// turns it again; a pan would have moved it sideways, each row still holding what it held.
+TEST(WindowPerson, RotateMapInTheMainMenuTurnsTheMapByADrag) {
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo gadget, e;
+    ASSERT_TRUE(persona.Espera_Nombre("lblTime", e, 20000));
+    ASSERT_TRUE(persona.Espera_Nombre("boxGadgetVisor2D", gadget));
+    ASSERT_TRUE(Orden_Del_Menu(persona, 3013, "Rotate map"));
+    ASSERT_TRUE(Vuelve_Al_Mapa(persona, 10000));
+    // The map without the buttons over its sides.
+    TElementoVivo mapa = gadget;
+    mapa.x += 64, mapa.ancho -= 128;
+    auto quieta = [&](std::vector<uint16_t>& v) {
+        return persona.Espera_Vista(v, 20000, [&](const std::vector<uint16_t>& p) {
+            std::vector<uint16_t> otra;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return No_Fondo(p) > 0 && persona.Lee(otra) && Distintos_Dentro(p, otra, 480, gadget) == 0;
+        });
+    };
+    const int y = gadget.y + gadget.alto / 4;
+    for (int vez = 0; vez < 2; ++vez) {
+        std::vector<uint16_t> antes, despues;
+        ASSERT_TRUE(quieta(antes));
+        persona.Arrastra(gadget.x + gadget.ancho / 8, y, gadget.x + gadget.ancho * 5 / 8, y, 12, 40);
+        ASSERT_TRUE(persona.Espera_Vista(despues, 10000, [&](const std::vector<uint16_t>& p) {
+            return Distintos_Dentro(p, antes, 480, mapa) > 1000;
+        })) << "drag " << vez + 1 << " left the map as it was";
+        ASSERT_TRUE(quieta(despues));
+        EXPECT_LT(Mejor_Desplazamiento(antes, despues, 480, mapa), 0.6)
+            << "drag " << vez + 1 << " panned the map instead of turning it";
+    }
     EXPECT_EQ(persona.Termina(20000), 0);
 }
 

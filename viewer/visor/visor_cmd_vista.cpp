@@ -102,12 +102,14 @@ int Herramienta_De(TComandasQuorvGPS id) {
     return id == 104 ? HERRAMIENTA_CAJA_ZOOM : id == 105 ? HERRAMIENTA_PANEO : HERRAMIENTA_ROTA;
 }
 
+// The tool a press takes from now on: the gesture engine's configured mode (the active mode is the
+// one of the gesture under way, set afresh at each press).
 void Pon_Herramienta(TVisor_QuorvGPS_Comun& v, int h) {
-    if (v.Dc->modo_activo == h) {
+    if (v.Dc->modo_configurado == h) {
         v.Modo_Arrastre();
         return;
     }
-    v.Dc->modo_activo = h;
+    v.Dc->modo_configurado = v.Dc->modo_activo = h;
     if (h == HERRAMIENTA_CAJA_ZOOM) v.Dc->Marca_Vista_Movida(3);
     v.ActuChecks();
 }
@@ -118,7 +120,7 @@ int Herramienta(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, int
 }
 
 int Paneo_O_Rota(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
-    if (v.Dc->modo_activo == HERRAMIENTA_PANEO)
+    if (v.Dc->modo_configurado == HERRAMIENTA_PANEO)
         Pon_Herramienta(v, HERRAMIENTA_ROTA);
     else
         v.Modo_Arrastre();
@@ -127,7 +129,7 @@ int Paneo_O_Rota(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) 
 
 void Estado_Herramienta(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, TEstadoComanda& e) {
     e.estilo = 1;
-    e.marcada = id == 192 ? v.Dc->modo_activo != HERRAMIENTA_PANEO : v.Dc->modo_activo == Herramienta_De(id);
+    e.marcada = id == 192 ? v.Dc->modo_configurado != HERRAMIENTA_PANEO : v.Dc->modo_configurado == Herramienta_De(id);
     e.activa = !e.vista_vacia;
 }
 
@@ -448,7 +450,7 @@ int TVisor_QuorvGPS_Comun::Paso_Tecla(int tecla, int n) {
             dc.Desplaza(vector2D::XY(-10, 0));
         }
         Punto_Cursor = p;
-    } else if (dc.modo_activo == HERRAMIENTA_ROTA) {
+    } else if (dc.modo_configurado == HERRAMIENTA_ROTA) {
         const double b = n < 0 ? 15.0 : n * 0.0501;
         vector2D giro;
         switch (tecla) {

@@ -311,8 +311,8 @@ bool TVisor_QuorvGPSPocket::Es_Ventana_Activa() {
 }
 
 void TVisor_QuorvGPSPocket::Modo_Arrastre() {
-    if (Dc_Pocket.modo_activo == HERRAMIENTA_PANEO) return;
-    Dc_Pocket.modo_activo = HERRAMIENTA_PANEO;
+    if (Dc_Pocket.modo_configurado == HERRAMIENTA_PANEO) return;
+    Dc_Pocket.modo_configurado = Dc_Pocket.modo_activo = HERRAMIENTA_PANEO;
     Reservado_71();
     ActuChecks();
 }
@@ -347,7 +347,7 @@ void TVisor_QuorvGPSPocket::SetEstado(int estado) {
     }
     if (estado == ESTADO_ELIGE_PUNTO || estado == ESTADO_ELIGE_PUNTO_MUEVE) {
         Dc_Pocket.Arrastrando = false;
-        Dc_Pocket.modo_activo = HERRAMIENTA_PANEO;
+        Dc_Pocket.modo_configurado = Dc_Pocket.modo_activo = HERRAMIENTA_PANEO;
         Dc_Pocket.Set_Rotacion(0.01f);
     }
     if (eleccion(estado)) {

@@ -44,13 +44,13 @@ TEST_F(CmdVistaTest, ZoomsToolsAndRotationsActOnTheView) {
         {"zoom in one step", 1324, "", -1, escala_1, plano, [&] { EXPECT_NEAR(Dc().Escala, 1.25f, 1e-4); }},
         // 104 twice: the second returns to the pan tool.
         {"zoom box", 104, "", -1, [] {}, TEstadoVisto{1, 0, 1, 1},
-         [&] { EXPECT_EQ(Dc().modo_activo, HERRAMIENTA_CAJA_ZOOM); }},
+         [&] { EXPECT_EQ(Dc().modo_configurado, HERRAMIENTA_CAJA_ZOOM); }},
         {"zoom box again", 104, "", -1, [] {}, TEstadoVisto{1, 1, 1, 1},
-         [&] { EXPECT_EQ(Dc().modo_activo, HERRAMIENTA_PANEO); }},
+         [&] { EXPECT_EQ(Dc().modo_configurado, HERRAMIENTA_PANEO); }},
         {"pan or rotate from pan", 192, "", -1, [] {}, TEstadoVisto{1, 0, 1, 1},
-         [&] { EXPECT_EQ(Dc().modo_activo, HERRAMIENTA_ROTA); }},
+         [&] { EXPECT_EQ(Dc().modo_configurado, HERRAMIENTA_ROTA); }},
         {"rotate tool off", 142, "", -1, [] {}, TEstadoVisto{1, 1, 1, 1},
-         [&] { EXPECT_EQ(Dc().modo_activo, HERRAMIENTA_PANEO); }},
+         [&] { EXPECT_EQ(Dc().modo_configurado, HERRAMIENTA_PANEO); }},
         // Track-up off and the map turned by 0.5 rad: it stays off and the view turns back north.
         {"track-up at 0.5 rad", 221, "", -1,
          [&] {
@@ -142,7 +142,7 @@ TEST_F(CmdVistaTest, TheKeyboardCursorStaysInsideTheViewAndScrollsTheMap) {
     const double x0 = dc.Objetivo.x;
     EXPECT_EQ(Ejecuta(135), 1);
     EXPECT_NEAR(dc.Objetivo.x - x0, dc.Rect_Vista().Width() * 0.25 / dc.Escala, 1.0 / dc.Escala);
-    dc.modo_activo = HERRAMIENTA_ROTA;
+    dc.modo_configurado = HERRAMIENTA_ROTA;
     dc.Rotacion = 0;
     EXPECT_EQ(Ejecuta(134), 1);
     EXPECT_NEAR(dc.Rotacion, -45.0f / 300, 1e-5);

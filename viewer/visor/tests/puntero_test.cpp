@@ -446,3 +446,35 @@ TEST_F(VisorTest, ATapOnAVectorRoadSelectsItsFeatureAndTheEditingViewHighlightsI
 }
 
 }  // namespace
+
+namespace {
+
+// The rotate tool chosen by its command stays the tool of the presses that follow: a drag turns
+// the view about its target and pans nothing; chosen again, the pan tool is back and a drag pans.
+TEST_F(PunteroTest, ADragWithTheRotateToolTurnsTheViewAndTheToolLastsUntilChosenAgain) {
+    IDC_ZazadoROR& dc = visor_->Dc_Pocket;
+    auto arrastra = [&] {
+        visor_->MouseDown(kCx - 100, kCy - 60, 1, 0);
+        for (int i = 1; i <= 10; ++i) visor_->MouseMove(kCx - 100 + 20 * i, kCy - 60, 1, 0);
+        visor_->MouseUp(kCx + 100, kCy - 60, 1);
+    };
+    ASSERT_EQ(visor_->Ejecuta_Comanda(142, 0, "", -1), 1);
+    const vector3D objetivo = dc.Objetivo;
+    const float rotacion = dc.Get_Rotacion();
+    arrastra();
+    EXPECT_GT(std::fabs(dc.Get_Rotacion() - rotacion), 0.05f) << "the drag did not turn the view";
+    EXPECT_NEAR(dc.Objetivo.x, objetivo.x, 1e-6);
+    EXPECT_NEAR(dc.Objetivo.y, objetivo.y, 1e-6);
+    // A second drag turns it again: the tool outlives the first gesture.
+    const float tras_uno = dc.Get_Rotacion();
+    arrastra();
+    EXPECT_GT(std::fabs(dc.Get_Rotacion() - tras_uno), 0.05f) << "the second drag did not turn the view";
+    ASSERT_EQ(visor_->Ejecuta_Comanda(142, 0, "", -1), 1);
+    const float girada = dc.Get_Rotacion();
+    const vector3D antes = dc.Objetivo;
+    arrastra();
+    EXPECT_FLOAT_EQ(dc.Get_Rotacion(), girada);
+    EXPECT_GT(std::hypot(dc.Objetivo.x - antes.x, dc.Objetivo.y - antes.y), 1.0) << "the pan tool did not pan";
+}
+
+}  // namespace

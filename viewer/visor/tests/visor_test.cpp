@@ -114,7 +114,7 @@ TEST_F(VisorTest, SetEstadoKeepsThe3DModeOfThePickingStates) {
     // Into a picking state from relief 3D: 2D, north-up set-up, the mode kept.
     dc.Set_Modo_3D(2);
     dc.Inclinacion = 0.5f;
-    dc.modo_activo = HERRAMIENTA_CAJA_ZOOM;
+    dc.modo_configurado = dc.modo_activo = HERRAMIENTA_CAJA_ZOOM;
     dc.Cambios_Vista = 0;
     visor_->SetEstado(ESTADO_ELIGE_PUNTO);
     EXPECT_EQ(visor_->Estado, ESTADO_ELIGE_PUNTO);
@@ -122,7 +122,7 @@ TEST_F(VisorTest, SetEstadoKeepsThe3DModeOfThePickingStates) {
     EXPECT_EQ(dc.Modo_3D(), 0);
     EXPECT_FLOAT_EQ(dc.Inclinacion, 0.0f);
     EXPECT_FLOAT_EQ(dc.Rotacion, 0.01f);
-    EXPECT_EQ(dc.modo_activo, HERRAMIENTA_PANEO);
+    EXPECT_EQ(dc.modo_configurado, HERRAMIENTA_PANEO);
     // Back to normal: relief 3D again and nothing else; no user change recorded.
     visor_->SetEstado(ESTADO_NORMAL);
     EXPECT_EQ(dc.Modo_3D(), 2);
