@@ -204,7 +204,8 @@ TEST(Zelnor, TheMapPageOverMonacoAtFixThirtyEqualsItsGoldens) {
 // the route with its manoeuvre arrows, the data panel the distance and time left. The README's
 // navigation picture is this golden. The drive keeps to the route, so it is never recalculated, and
 // the voice says the manoeuvres as they come: the turn and the roundabout of the start first, the
-// arrival last and once, after the last manoeuvre said on its own.
+// last manoeuvre on its own, then the destination's warning and the arrival at it. There the
+// navigation ends: the banner of the next manoeuvre is gone from the frame of the last fix.
 TEST(Zelnor, TheGuidanceHomeAlongTheDemoDriveAtFixTwentyEqualsItsGolden) {
     const std::string carpeta = Copia_Programa("zelnor_guia_");
     const TBorraAlSalir borra{carpeta};
@@ -223,8 +224,27 @@ TEST(Zelnor, TheGuidanceHomeAlongTheDemoDriveAtFixTwentyEqualsItsGolden) {
     int w = 0, h = 0;
     ASSERT_TRUE(Lee_PNG_565((fs::path(carpeta) / "frames" / "frame_0020.png").string(), px, w, h)) << salida;
     Compara_Con_Golden(px, w, h, "pageMap_monaco_guidance_480x640_green.png");
+    // The banner's colour fills its lower rows at fix 20; after the last fix no banner is drawn.
+    const std::vector<fs::path> pngs = Pngs(fs::path(carpeta) / "frames");
+    ASSERT_FALSE(pngs.empty());
+    std::vector<uint16_t> ultimo;
+    int wu = 0, hu = 0;
+    ASSERT_TRUE(Lee_PNG_565(pngs.back().string(), ultimo, wu, hu));
+    ASSERT_EQ(wu, w);
+    auto de_la_banda = [&](const std::vector<uint16_t>& v) {
+        return std::count(v.begin() + 75 * w, v.begin() + 76 * w, px[75 * w]);
+    };
+    ASSERT_EQ(de_la_banda(px), w);
+    EXPECT_LT(de_la_banda(ultimo), w / 10) << pngs.back();
     const std::string log = Lee(fs::path(carpeta) / "quorvgps_log.txt");
     EXPECT_EQ(log.find("ThreadRouting Recalc"), std::string::npos) << log;
+    // The navigation was reset when the arrival was said, before the replay ended.
+    const size_t llegada = log.rfind(">>>>>>> arrive.wav");
+    ASSERT_NE(llegada, std::string::npos) << log;
+    const size_t fin = log.find("Orden MovingMap thread Parate", llegada);
+    const size_t reset = log.find("TDatosMovilMovingMap::Reset_Navegacion", llegada);
+    ASSERT_NE(fin, std::string::npos) << log;
+    EXPECT_LT(reset, fin) << log.substr(llegada);
     // The words the sound output played, in order, without the receiver's state sounds.
     std::vector<std::string> palabras;
     std::istringstream audio(Lee(fs::path(carpeta) / "audio.log"));
@@ -237,10 +257,12 @@ TEST(Zelnor, TheGuidanceHomeAlongTheDemoDriveAtFixTwentyEqualsItsGolden) {
     };
     ASSERT_LT(primera("turnright.wav"), primera("rbexit2.wav")) << Lee(fs::path(carpeta) / "audio.log");
     ASSERT_LT(primera("rbexit2.wav"), static_cast<long>(palabras.size()));
-    // One arrival at the end: the last manoeuvre said on its own before it, not the arrival again.
-    ASSERT_GE(palabras.size(), 2u);
+    // At the end the destination's warning and the arrival, each on its own, after the last
+    // manoeuvre said on its own: not the arrival chained to it again.
+    ASSERT_GE(palabras.size(), 3u);
     EXPECT_EQ(palabras.back(), "arrive.wav") << Lee(fs::path(carpeta) / "audio.log");
-    EXPECT_NE(palabras[palabras.size() - 2], "arrive.wav") << Lee(fs::path(carpeta) / "audio.log");
+    EXPECT_EQ(palabras[palabras.size() - 2], "arrive.wav") << Lee(fs::path(carpeta) / "audio.log");
+    EXPECT_NE(palabras[palabras.size() - 3], "arrive.wav") << Lee(fs::path(carpeta) / "audio.log");
     EXPECT_GT(std::count(palabras.begin(), palabras.end(), "meters.wav"), 3);
 }
 

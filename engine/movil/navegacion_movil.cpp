@@ -241,10 +241,11 @@ bool TDatosMovilMovingMap::CalculaNavegacion(int& paso, int avance) {
         }
         const uint32_t ahora = GetTickCountAdv();
         const bool atras = radio >= 100000.0f || Tick_Pasado(ahora, searchHoldUntil);
-        const bool calculada = r->Es_Ruta_Calculada();
 
         // A line with legs is searched from its start when the position may jump back along it;
-        // a search that finds nothing leaves the position where it was.
+        // a search that finds nothing leaves the position where it was. The last point of a route
+        // has no leg of its own: it is reached within 20 m of it, on a route calculated over the
+        // roads as on one read with its legs, or the navigation would never end.
         paso = 132;
         const float indice_previo = routeIndex;
         float p = routeIndex;
@@ -253,7 +254,7 @@ bool TDatosMovilMovingMap::CalculaNavegacion(int& paso, int avance) {
         if (desde_inicio) p = -1.0f;
         uint8_t encontrado = 0;
         punto_localizado.Vacia();
-        r->Localiza_Posicion(p, q, s, encontrado, punto_localizado, 0, !calculada, direccion, 2, radio,
+        r->Localiza_Posicion(p, q, s, encontrado, punto_localizado, 0, true, direccion, 2, radio,
                              avance);
         if (!desde_inicio || p >= 0) routeIndex = p;
         if (encontrado || !r->Usa_Tramos()) routeDistance = q;

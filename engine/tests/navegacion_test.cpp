@@ -392,32 +392,47 @@ TEST_F(Navegacion, TheTimesToATargetFollowTheAverageSpeed) {
     EXPECT_EQ(movil->Destino_Pos(), destino.coord);
 }
 
+// The end of a route with legs, whether its legs were read with it or it was calculated over the
+// roads (with its itinerary): the last point has no leg of its own and is reached within 20 m.
 TEST_F(Navegacion, TheEndOfARouteClearsItAndACalculatedOneKeepsItsItinerary) {
-    TRuta& r = Ruta(2, true);
-    Config()->Change_Waypoint_Alarm = true;
-    movil->Ini_Navegacion(&r, 1);
-    movil->bearing = 0;
-    Posicion(900, 0, 10);
-    ASSERT_TRUE(Calcula());
-    EXPECT_EQ(movil->route, &r);
-    EXPECT_TRUE(Sonidos_Grabados().Pedidos().empty());
-    // Within 20 m of the last point the end is reached, and arriving there is announced.
-    Posicion(995, 0, 10);
-    ASSERT_TRUE(Calcula());
-    EXPECT_EQ(movil->route, nullptr);
-    EXPECT_EQ(movil->target, nullptr);
-    EXPECT_EQ(movil->routeIndex, -1.0f);
-    EXPECT_EQ(Ficheros(0), std::vector<std::string>{"Alarm1.wav"});
+    for (const bool calculada : {false, true}) {
+        SCOPED_TRACE(calculada ? "calculated over the roads" : "legs read with it");
+        TRuta& r = Ruta(2, true);
+        if (calculada) r.Set_Camino(new TCaminoOnRoad());
+        ASSERT_EQ(r.Es_Ruta_Calculada(), calculada);
+        Sonidos_Grabados().Borra();
+        Config()->Change_Waypoint_Alarm = true;
+        movil->Reset_Navegacion();
+        movil->Ini_Navegacion(&r, 1);
+        movil->bearing = 0;
+        Posicion(900, 0, 10);
+        ASSERT_TRUE(Calcula());
+        EXPECT_EQ(movil->route, &r);
+        EXPECT_TRUE(Sonidos_Grabados().Pedidos().empty());
+        // 25 m short the end is not reached yet.
+        Posicion(975, 0, 10);
+        ASSERT_TRUE(Calcula());
+        EXPECT_EQ(movil->route, &r);
+        // Within 20 m of the last point the end is reached, and arriving there is announced.
+        Posicion(985, 0, 10);
+        ASSERT_TRUE(Calcula());
+        EXPECT_EQ(movil->route, nullptr);
+        EXPECT_EQ(movil->target, nullptr);
+        EXPECT_EQ(movil->routeIndex, -1.0f);
+        EXPECT_FALSE(movil->Hay_Navegacion());
+        EXPECT_EQ(Ficheros(0), std::vector<std::string>{"Alarm1.wav"});
 
-    movil->Ini_Navegacion(&r, 1);
-    movil->Set_Posicion_En_Ruta(&r, 1);
-    Posicion(900, 0, 10);
-    ASSERT_TRUE(Calcula());
-    Posicion(995, 0, 10);
-    ASSERT_TRUE(Calcula());
-    EXPECT_EQ(movil->route, nullptr);
-    EXPECT_EQ(movil->routeState.calcRoute, &r);
-    EXPECT_EQ(movil->routeState.calcRouteFlag, 1);
+        movil->Ini_Navegacion(&r, 1);
+        movil->Set_Posicion_En_Ruta(&r, 1);
+        Posicion(900, 0, 10);
+        ASSERT_TRUE(Calcula());
+        Posicion(985, 0, 10);
+        ASSERT_TRUE(Calcula());
+        EXPECT_EQ(movil->route, nullptr);
+        EXPECT_EQ(movil->routeState.calcRoute, &r);
+        EXPECT_EQ(movil->routeState.calcRouteFlag, 1);
+        movil->Reset_Navegacion();
+    }
 }
 
 // ---- announcements ----------------------------------------------------------------------------------------

@@ -128,9 +128,13 @@ TEST_F(DemoCarreteraTest, TheDriveIsRoutedDetailedAndAnnouncedInTheItinerarysOrd
                           " 43.72846 7.41637 43.73958 7.42757 --fastest --vehicle 6 --detail",
                       &estado);
     ASSERT_EQ(estado, 0) << salida;
-    const TRutaQuorv esperada = Lee_Ruta_Quorv(salida);
+    TRutaQuorv esperada = Lee_Ruta_Quorv(salida);
     ASSERT_GE(esperada.puntos.size(), 2u);
     ASSERT_GE(esperada.pasos.size(), 2u) << salida;
+    // The destination's word is said at its warnings and once more on arriving there, on its own
+    // even when it lies too close behind the step before for a warning of its own.
+    ++esperada.pasos.back().avisos;
+    esperada.pasos.back().solo_unido = false;
 
     // The workspace the demonstration opens, in the program folder's copy.
     const std::string carpeta = carpeta_ + "/maps/On-Road";
@@ -164,7 +168,7 @@ TEST_F(DemoCarreteraTest, TheDriveIsRoutedDetailedAndAnnouncedInTheItinerarysOrd
     ASSERT_NE(movil, nullptr);
     TRuta* seguida = hub_->Busca_Ruta(movil->route);
     ASSERT_NE(seguida, nullptr) << "the demonstration follows no route on the roads";
-    // The drive to its end: at its last fix the replay starts again and the mobile follows the track.
+    // The drive to its end, where the route is no longer followed.
     uint8_t repinta = 0;
     int32_t detallado = -1;
     for (int i = 0; i < 4000 && movil->route == seguida; ++i) {
@@ -213,7 +217,7 @@ TEST_F(DemoCarreteraTest, TheDriveIsRoutedDetailedAndAnnouncedInTheItinerarysOrd
         while (j < e.size() && (e[j].palabra != dichas[i] || (visto[j] && veces[j] >= e[j].avisos) ||
                                 (!visto[j] && e[j].solo_unido)))
             ++j;
-        ASSERT_LT(j, e.size()) << "said out of the itinerary's order: " << texto;
+        ASSERT_LT(j, e.size()) << "said out of the itinerary's order: " << texto << "\n" << salida;
         for (size_t m = k + 1; m < j; ++m)
             ASSERT_TRUE(visto[m] || e[m].solo_unido) << e[m].palabra << " never said: " << texto;
         k = j;
