@@ -81,6 +81,8 @@ bool Ejecuta_En_Hilo(TDatosProcesoLento& d, TCallbackProcesosLentos cb) {
     if (abandona && !tarea->hecho.load()) {
         d.resultado = kNoResponde;
         RegistraComun(kNoResponde, true);
+        // Nobody waits for its result any more: it is no work in progress.
+        if (tarea->en_cuenta.exchange(false)) --g_hilos_en_marcha;
         tarea->sig_abandonada = g_abandonadas;
         g_abandonadas = tarea;
         return false;

@@ -88,8 +88,8 @@ bool Ejecuta_Proceso_Lento_Ex(TDatosProcesoLento& datos);
 // True while a slow operation runs on a worker. Workers may ask. Stays true until the runner has
 // returned, its progress page closed: what the worker changes is not painted meanwhile.
 bool Hay_Proceso_Lento();
-// True while the body of a slow operation is still running on its worker: false once every body
-// has returned, though its progress page may still show. A clock that stands while background work
+// True while the body of a slow operation is still running on its worker and somebody waits for it:
+// false once every body has returned (though its progress page may still show) or been given up. A clock that stands while background work
 // runs waits on this one, since the page closes on the clock.
 bool Hay_Hilo_Lento();
 
