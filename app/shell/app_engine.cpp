@@ -295,7 +295,8 @@ bool TAppEngine::Inicio_Terminado() {
     return !v || !v->Hilo_Inicio || v->Hilo_Inicio->terminado.load();
 }
 bool TAppEngine::Trabajo_En_Fondo() {
-    if (!Inicio_Terminado() || Hay_Proceso_Lento()) return true;
+    // A slow operation's body, not its progress page: the page closes on the clock that waits here.
+    if (!Inicio_Terminado() || Hay_Hilo_Lento()) return true;
     TCacheCeldas_GENERAL* c = CacheCeldas();
     return c && c->Carga_En_Curso();
 }

@@ -69,25 +69,30 @@ class TFabricaDialogos : public TAppPageFactory {
         if (guardar && std::string(clase) == "TPageInputSaveFiles") return new TPaginaTestigo;
         return TAppPageFactory::Dialogo(app, clase, titulo);
     }
-    // The progress page, which notes the clock when it marks itself for closing.
+    // The progress page, which notes the clock when it marks itself for closing and lets a test act
+    // on the UI thread before each of its refreshes.
     class TCargaAnotada : public TPageLoading {
       public:
-        TCargaAnotada(TZelnorApp& app, bool modal, unsigned& cerrada) : TPageLoading(app, modal, false), cerrada_(cerrada) {}
+        TCargaAnotada(TZelnorApp& app, bool modal, unsigned& cerrada, std::function<void(TPageLoading&)>& antes)
+            : TPageLoading(app, modal, false), cerrada_(cerrada), antes_(antes) {}
         void OnTimer() override {
+            if (antes_) antes_(*this);
             TPageLoading::OnTimer();
             if (markedForClosing && !cerrada_ && engine) cerrada_ = engine->Reloj();
         }
 
       private:
         unsigned& cerrada_;
+        std::function<void(TPageLoading&)>& antes_;
     };
     TPDAUIEngineElementPage* Loading(TZelnorApp& app, const DString& titulo, bool modal) override {
         pedidas.push_back(std::string("TPageLoading ") + (modal ? "modal" : "pushed"));
-        auto* p = new TCargaAnotada(app, modal, carga_cerrada);
+        auto* p = new TCargaAnotada(app, modal, carga_cerrada, antes_de_refrescar);
         p->title = titulo;
         return p;
     }
     unsigned carga_cerrada = 0;
+    std::function<void(TPageLoading&)> antes_de_refrescar;
     // A test's own form of the message box and of the input page, when set.
     TPDAUIEngineElementPage* MessageBox(TZelnorApp& app, const TPedidoMessageBox& p) override {
         if (caja) return caja(app, p);

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "app/dialogs/page_loading.h"
 #include "app/tests/dialogos_prueba.h"
@@ -43,6 +46,50 @@ TEST_F(Dialogos, TheModalPageOverAWorkerClosesWithinASecondOfTheEnd) {
     ASSERT_NE(fabrica_.carga_cerrada, 0u);
     // The once-a-second refresh comes on the UI engine's 50 ms tick.
     EXPECT_LE(fabrica_.carga_cerrada - t.fin.load(), 1050u);
+    EXPECT_EQ(UI().TopPage(), base_);
+}
+
+// A worker that ends only once the test lets it go.
+struct TRetenido {
+    std::mutex m;
+    std::condition_variable c;
+    bool suelto = false;
+    void Suelta() {
+        {
+            std::lock_guard<std::mutex> g(m);
+            suelto = true;
+        }
+        c.notify_all();
+    }
+};
+
+bool Retenido(void* u, DString&, TMonitorProc*) {
+    auto* t = static_cast<TRetenido*>(u);
+    std::unique_lock<std::mutex> l(t->m);
+    t->c.wait(l, [&] { return t->suelto; });
+    return true;
+}
+
+// The clock of a headless replay stands while background work runs, and the modal page closes only
+// on that clock's timers: once the operation's body has returned there is no background work left,
+// though the page still shows, else the clock and the page wait for each other for good. The page
+// is still a slow operation's, so the viewer does not paint under it.
+TEST_F(Dialogos, TheBackgroundWorkEndsWithTheOperationsBodyNotWithItsProgressPage) {
+    TRetenido t;
+    std::vector<int> visto;  // at work: background, slow operation; after the body: the same
+    fabrica_.antes_de_refrescar = [&](TPageLoading& p) {
+        if (!visto.empty() || !p.monitor) return;
+        visto = {motor_->Trabajo_En_Fondo(), Hay_Proceso_Lento()};
+        t.Suelta();
+        while (!p.monitor->acabado.load()) std::this_thread::yield();
+        visto.push_back(motor_->Trabajo_En_Fondo());
+        visto.push_back(Hay_Proceso_Lento());
+    };
+    DString resultado;
+    EXPECT_TRUE(Ejecuta_Proceso_Lento(Retenido, &t, resultado, "Calculating the route...", "Routing", true));
+    fabrica_.antes_de_refrescar = nullptr;
+    EXPECT_EQ(visto, (std::vector<int>{1, 1, 0, 1}));
+    EXPECT_FALSE(motor_->Trabajo_En_Fondo());
     EXPECT_EQ(UI().TopPage(), base_);
 }
 

@@ -15,6 +15,8 @@ std::atomic<void*> g_host{nullptr};
 
 // Slow operations running on workers; a count, since a progress page may start another one.
 std::atomic<int> g_en_curso{0};
+// Bodies of slow operations still running on their workers.
+std::atomic<int> g_hilos_en_marcha{0};
 
 // Workers the user gave up on. Kept reachable from here until they have ended; touched by the
 // user-interface thread only.
@@ -51,6 +53,8 @@ bool Ejecuta_En_Hilo(TDatosProcesoLento& d, TCallbackProcesosLentos cb) {
     TMonitorProc* monitor = new TMonitorProc;
     TTareaProcesosLentos* tarea = new TTareaProcesosLentos(d.operacion, d.user, monitor, d.objeto);
     d.objeto = nullptr;
+    ++g_hilos_en_marcha;
+    tarea->en_cuenta.store(true);
     // Without a thread the operation still runs, here, with the same reporting.
     if (!tarea->Start()) tarea->Run();
 
@@ -77,6 +81,8 @@ bool Ejecuta_En_Hilo(TDatosProcesoLento& d, TCallbackProcesosLentos cb) {
     if (abandona && !tarea->hecho.load()) {
         d.resultado = kNoResponde;
         RegistraComun(kNoResponde, true);
+        // Nobody waits for its result any more: it is no work in progress.
+        if (tarea->en_cuenta.exchange(false)) --g_hilos_en_marcha;
         tarea->sig_abandonada = g_abandonadas;
         g_abandonadas = tarea;
         return false;
@@ -126,6 +132,9 @@ int TTareaProcesosLentos::Run() {
         texto_resultado = "Undefined error in TTPL::Execute";
     }
     resultado = r ? 1 : 0;
+    // Out of the count before the monitor says finished: whoever sees the operation finished sees
+    // no body running either.
+    if (en_cuenta.exchange(false)) --g_hilos_en_marcha;
     monitor->acabado.store(1);
     delete objeto;
     objeto = nullptr;
@@ -167,6 +176,10 @@ bool Ejecuta_Proceso_Lento(TFuncProcesoLento operacion, void* user, DString& res
 
 bool Hay_Proceso_Lento() {
     return g_en_curso.load() > 0;
+}
+
+bool Hay_Hilo_Lento() {
+    return g_hilos_en_marcha.load() > 0;
 }
 
 int Procesos_Lentos_Abandonados() {

@@ -67,6 +67,9 @@ public:
     TObjetoVirtual* objeto;
     std::atomic<uint8_t> hecho{0};
     uint8_t resultado = 0;  // published by `hecho`
+    // Set by the runner for a worker counted by Hay_Hilo_Lento; Run takes it out of the count
+    // once the operation has returned, before the monitor says the operation is finished.
+    std::atomic<bool> en_cuenta{false};
     DString texto_resultado;
     // Signalled once `hecho` is set, so that the runner wakes at once.
     TEventKVX ev_hecho;
@@ -82,8 +85,13 @@ void SetCallbackProcesosLentos(TCallbackProcesosLentos cb, TCallbackMessageBox m
 bool Ejecuta_Proceso_Lento(TFuncProcesoLento operacion, void* user, DString& resultado, const char* mensaje,
                            const char* caption, bool en_hilo);
 bool Ejecuta_Proceso_Lento_Ex(TDatosProcesoLento& datos);
-// True while a slow operation runs on a worker. Workers may ask.
+// True while a slow operation runs on a worker. Workers may ask. Stays true until the runner has
+// returned, its progress page closed: what the worker changes is not painted meanwhile.
 bool Hay_Proceso_Lento();
+// True while the body of a slow operation is still running on its worker and somebody waits for it:
+// false once every body has returned (though its progress page may still show) or been given up. A clock that stands while background work
+// runs waits on this one, since the page closes on the clock.
+bool Hay_Hilo_Lento();
 
 // Workers given up by the user that have not been freed yet; those that have ended are freed by the
 // next run and by Libera_Procesos_Abandonados.

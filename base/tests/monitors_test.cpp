@@ -510,6 +510,8 @@ TEST_F(ProcesoLento, AbandonedWorkerIsKeptUntilItEnds) {
     EXPECT_EQ(resultado, "The thread does not respond");
     EXPECT_EQ(grab.log, (std::vector<std::string>{"The thread does not respond|hora"}));
     EXPECT_FALSE(Hay_Proceso_Lento());
+    // Its body still runs, but nobody waits for it: no clock stands for it.
+    EXPECT_FALSE(Hay_Hilo_Lento());
     EXPECT_EQ(Procesos_Lentos_Abandonados(), 1);
     Libera_Procesos_Abandonados();
     EXPECT_EQ(Procesos_Lentos_Abandonados(), 1);  // still running: left alone
@@ -521,6 +523,7 @@ TEST_F(ProcesoLento, AbandonedWorkerIsKeptUntilItEnds) {
         Libera_Procesos_Abandonados();
         return Procesos_Lentos_Abandonados() == 0;
     }));
+    EXPECT_FALSE(Hay_Hilo_Lento());
 }
 
 TEST_F(ProcesoLento, DirectRunWithoutPageOrWorker) {
