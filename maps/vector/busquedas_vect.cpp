@@ -239,15 +239,14 @@ bool TMapaVectorialFast::Busca_Por_Nombre(const TPuntoCoord& centro, const char*
 
 void TMapaVectorialFast::Busca_Elementos_Capa(const TPuntoCoord& p, int capa, const DString& filtro,
                                               VectorP<TElementoGPS>& lista, int max, int) {
-    VectorP<TGeoCode> r(16, 16, false);
+    // The answers are owned here until they are handed over, so that those the search drops past
+    // its limit and those past max are freed.
+    VectorP<TGeoCode> r(16, 16, true);
     Busca_POIs(p, capa, r, nullptr, filtro.IsEmpty() ? nullptr : filtro.c_str(), max, true);
-    for (int i = 0; i < r.Num_Elem(); ++i) {
-        if (max > 0 && lista.Num_Elem() >= max) {
-            delete r.Elem(i);
-            continue;
-        }
-        lista.Inserta(r.Elem(i));
-    }
+    int dados = 0;
+    while (dados < r.Num_Elem() && !(max > 0 && lista.Num_Elem() >= max)) lista.Inserta(r.Elem(dados++));
+    for (int i = dados; i < r.Num_Elem(); ++i) delete r.Elem(i);
+    r.Vacia(false);
 }
 
 bool TMapaVectorialFast::Busca_Objeto_Cercano(const TPuntoCoord& p, TBusquedaPuntoCercano& b, float radio,
